@@ -1,0 +1,14 @@
+// The validation report as CSV: severity, code, message, transaction_id, fix_applied.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/records.h"
+
+namespace pennywhistle::core {
+
+Result<std::string> validation_report_csv(const std::vector<Issue>& issues);
+
+}  // namespace pennywhistle::core

@@ -1,0 +1,21 @@
+// The rules engine: per transaction the first matching rename, category mapping and split
+// template, each matched by an ASCII-case-insensitive containment test.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "core/records.h"
+
+namespace pennywhistle::core {
+
+struct RulesOutcome {
+  std::vector<Transaction> transactions;
+  std::vector<AuditEntry> auditEntries;
+};
+
+RulesOutcome apply_rules(std::vector<Transaction> transactions, const RuleSet& rules);
+
+bool contains_ignore_ascii_case(std::string_view text, std::string_view needle);
+
+}  // namespace pennywhistle::core

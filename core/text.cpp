@@ -1,0 +1,204 @@
+#include "core/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace pennywhistle::core {
+
+bool starts_with_white_space(std::string_view text, std::size_t& length) {
+  if (text.empty()) {
+    return false;
+  }
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = byte(0);
+  if (first == ' ' || (first >= 0x09 && first <= 0x0D)) {
+    length = 1;
+    return true;
+  }
+  if (first == 0xC2 && text.size() >= 2 && (byte(1) == 0x85 || byte(1) == 0xA0)) {
+    length = 2;
+    return true;
+  }
+  if (text.size() < 3) {
+    return false;
+  }
+  const unsigned code = ((first & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+  const bool three_byte_form =
+      (first & 0xF0) == 0xE0 && (byte(1) & 0xC0) == 0x80 && (byte(2) & 0xC0) == 0x80;
+  if (!three_byte_form) {
+    return false;
+  }
+  const bool white = code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028 ||
+                     code == 0x2029 || code == 0x202F || code == 0x205F || code == 0x3000;
+  if (white) {
+    length = 3;
+  }
+  return white;
+}
+
+namespace {
+
+// Length of a white-space character that ends at text.size(), or 0.
+std::size_t trailing_white_space(std::string_view text) {
+  for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length) {
+    std::size_t found = 0;
+    if (starts_with_white_space(text.substr(text.size() - length), found) && found == length) {
+      return length;
+    }
+  }
+  return 0;
+}
+
+bool equals_ignore_ascii_case(std::string_view text, std::string_view lower_word) {
+  if (text.size() != lower_word.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (c != lower_word[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::string_view trim_white_space(std::string_view text) {
+  std::size_t length = 0;
+  while (starts_with_white_space(text, length)) {
+    text.remove_prefix(length);
+  }
+  while ((length = trailing_white_space(text)) != 0) {
+    text.remove_suffix(length);
+  }
+  return text;
+}
+
+std::optional<double> parse_decimal(std::string_view text) {
+  bool negative = false;
+  std::string_view body = text;
+  if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+    negative = body.front() == '-';
+    body.remove_prefix(1);
+  }
+  const double sign = negative ? -1.0 : 1.0;
+  if (equals_ignore_ascii_case(body, "inf") || equals_ignore_ascii_case(body, "infinity")) {
+    return sign * std::numeric_limits<double>::infinity();
+  }
+  if (equals_ignore_ascii_case(body, "nan")) {
+    return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
+  }
+
+  // Check the grammar ourselves: from_chars also takes forms we refuse (hexadecimal, nan(...)).
+  std::size_t i = 0;
+  std::size_t digits = 0;
+  bool seen_point = false;
+  // Decimal power of the leading significant digit, to tell overflow from underflow.
+  long long magnitude = 0;
+  bool significant = false;
+  for (; i < body.size(); ++i) {
+    const char c = body[i];
+    if (is_digit(c)) {
+      ++digits;
+      if (c != '0' && !significant) {
+        significant = true;
+      }
+      if (!seen_point && significant) {
+        ++magnitude;
+      } else if (seen_point && !significant) {
+        --magnitude;
+      }
+    } else if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) {
+    return std::nullopt;
+  }
+  long long exponent = 0;
+  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+    std::size_t j = i + 1;
+    bool exponent_negative = false;
+    if (j < body.size() && (body[j] == '+' || body[j] == '-')) {
+      exponent_negative = body[j] == '-';
+      ++j;
+    }
+    const std::size_t exponent_start = j;
+    for (; j < body.size() && is_digit(body[j]); ++j) {
+      if (exponent < 1'000'000'000) {
+        exponent = exponent * 10 + (body[j] - '0');
+      }
+    }
+    if (j == exponent_start) {
+      return std::nullopt;
+    }
+    exponent = exponent_negative ? -exponent : exponent;
+    i = j;
+  }
+  if (i != body.size()) {
+    return std::nullopt;
+  }
+
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+  if (error == std::errc::result_out_of_range) {
+    value =
+        (significant && magnitude + exponent > 0) ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (error != std::errc() || end != body.data() + body.size()) {
+    return std::nullopt;
+  }
+  return sign * value;
+}
+
+void append_amount(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out.append("NaN");
+    return;
+  }
+  if (std::isinf(value)) {
+    out.append(value < 0 ? "-inf" : "inf");
+    return;
+  }
+  // to_chars with a precision rounds the exact binary value, ties to even, and keeps the sign of
+  // negative zero and of negatives that round to zero.
+  char buffer[400];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  out.append(buffer, error == std::errc() ? end : buffer);
+}
+
+std::string format_amount(double value) {
+  std::string text;
+  append_amount(text, value);
+  return text;
+}
+
+void append_csv_field(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(field);
+    return;
+  }
+  out.push_back('"');
+  for (const char c : field) {
+    if (c == '"') {
+      out.push_back('"');
+    }
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+}  // namespace pennywhistle::core

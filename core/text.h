@@ -1,0 +1,30 @@
+// The shared text rules every stage uses: trimming Unicode white space, the decimal number reader,
+// the two-decimal amount text and the CSV output encoding.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pennywhistle::core {
+
+// Removes characters with the Unicode White_Space property from both ends, nothing inside.
+std::string_view trim_white_space(std::string_view text);
+
+// True for a character with the Unicode White_Space property that starts at text[0];
+// sets `length` to its byte count. False for anything else, malformed UTF-8 included.
+bool starts_with_white_space(std::string_view text, std::size_t& length);
+
+// Whole text: optional sign, digits with at most one point (a digit on either side), optional
+// exponent; or the words inf, infinity, nan in any case. Overflow gives infinity, underflow zero.
+std::optional<double> parse_decimal(std::string_view text);
+
+// Fixed point with two decimals from the exact stored value, ties to even; "-" whenever the sign
+// bit is set; "NaN", "inf", "-inf" for values that are not finite.
+void append_amount(std::string& out, double value);
+std::string format_amount(double value);
+
+// One CSV field: quoted exactly when it holds a comma, a double quote, a CR or an LF.
+void append_csv_field(std::string& out, std::string_view field);
+
+}  // namespace pennywhistle::core

@@ -1,0 +1,17 @@
+// Audit time stamps: UTC as RFC 3339 text with the fewest of 0, 3, 6 or 9 fraction digits that
+// show the time exactly, and the offset always written +00:00.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace pennywhistle::core {
+
+using UtcNanoseconds = std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>;
+
+std::string format_rfc3339(UtcNanoseconds time);
+
+// Reads the system clock once.
+std::string rfc3339_now();
+
+}  // namespace pennywhistle::core

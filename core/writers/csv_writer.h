@@ -1,0 +1,14 @@
+// The CSV output document.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/records.h"
+
+namespace pennywhistle::core {
+
+Result<std::string> export_csv(const std::vector<Transaction>& transactions);
+
+}  // namespace pennywhistle::core

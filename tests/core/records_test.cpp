@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "core/error.h"
+#include "core/records.h"
+#include "core/timestamp.h"
+#include "core/transaction_id.h"
+
+namespace pennywhistle::core {
+namespace {
+
+TEST(ErrorText, PutsTheKindPrefixBeforeTheMessage) {
+  struct Case {
+    CoreError error;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {{ErrorKind::Parse, "Missing TRNAMT in OFX/QFX/QBO"},
+       "Parse error: Missing TRNAMT in OFX/QFX/QBO"},
+      {{ErrorKind::Parse, ""}, "Parse error: "},
+      {{ErrorKind::Validation, "v"}, "Validation error: v"},
+      {{ErrorKind::Export, "e"}, "Export error: e"},
+      {{ErrorKind::Internal, "i"}, "Internal error: i"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(describe_error(c.error), c.text);
+  }
+}
+
+TEST(EnumerationWords, AreTheLowerCaseNames) {
+  EXPECT_EQ(input_format_word(InputFormat::qbo), "qbo");
+  EXPECT_EQ(input_format_word(InputFormat::pdf), "pdf");
+  EXPECT_EQ(output_format_word(OutputFormat::iif), "iif");
+  EXPECT_EQ(severity_word(Severity::info), "info");
+}
+
+TEST(TransactionId, IsAVersion4UuidAndFresh) {
+  const std::regex layout("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  TransactionIdSource source;
+  std::set<std::string> seen;
+  // More than one pool's worth, so the refill is exercised too.
+  for (int i = 0; i < 600; ++i) {
+    const std::string id = i % 2 ? source.next() : new_transaction_id();
+    ASSERT_TRUE(std::regex_match(id, layout)) << id;
+    EXPECT_TRUE(seen.insert(id).second) << id;
+  }
+}
+
+TEST(AuditTimestamp, WritesTheShortestExactFractionAndAPlusZeroOffset) {
+  using namespace std::chrono;
+  const UtcNanoseconds base = sys_days{2024y / March / 5} + 14h + 7min + 9s;
+  struct Case {
+    nanoseconds fraction;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {0ns, "2024-03-05T14:07:09+00:00"},
+      {120ms, "2024-03-05T14:07:09.120+00:00"},
+      {123456us, "2024-03-05T14:07:09.123456+00:00"},
+      {123456700ns, "2024-03-05T14:07:09.123456700+00:00"},
+      {1ns, "2024-03-05T14:07:09.000000001+00:00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(format_rfc3339(base + c.fraction), c.text);
+  }
+  EXPECT_EQ(format_rfc3339(UtcNanoseconds{}), "1970-01-01T00:00:00+00:00");
+}
+
+TEST(AuditEntry, BothConstructorsMakeEqualEntriesWithAStamp) {
+  const AuditEntry copied = AuditEntry::new_entry("parse_start", "Parsing input payload");
+  AuditEntry owned = AuditEntry::new_owned("parse_start", std::string("Parsing input payload"));
+  EXPECT_EQ(copied.event, owned.event);
+  EXPECT_EQ(copied.detail, owned.detail);
+  EXPECT_TRUE(copied.timestamp.ends_with("+00:00"));
+  EXPECT_EQ(copied.timestamp[10], 'T');
+}
+
+}  // namespace
+}  // namespace pennywhistle::core

@@ -1,0 +1,142 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace pennywhistle::core {
+namespace {
+
+TEST(Trimming, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
+  struct Case {
+    std::string_view input;
+    std::string_view trimmed;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"  a b  ", "a b"},
+      {"\t\n\v\f\r x \r\n", "x"},
+      {"\xC2\xA0"
+       "amount"
+       "\xC2\x85",
+       "amount"},  // no-break space, next line
+      {"\xE3\x80\x80"
+       "x"
+       "\xE2\x80\xAF",
+       "x"},  // ideographic, narrow no-break
+      {"\xE1\x9A\x80\xE2\x80\x80\xE2\x80\x8A"
+       "y\xE2\x80\xA8\xE2\x80\xA9\xE2\x81\x9F",
+       "y"},
+      {"\xE2\x80\x8B"
+       "x",
+       "\xE2\x80\x8B"
+       "x"},  // zero-width space is not white space
+      {"a\xC2\xA0"
+       "b",
+       "a\xC2\xA0"
+       "b"},
+      {"\xC2", "\xC2"},  // a cut sequence stays
+      {" \xE3\x80", "\xE3\x80"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(trim_white_space(c.input), c.trimmed) << c.input;
+  }
+}
+
+TEST(DecimalReader, AcceptsTheGrammarAndNothingElse) {
+  struct Case {
+    std::string_view text;
+    std::optional<double> value;
+  };
+  const Case cases[] = {
+      {"0", 0.0},
+      {"-12.50", -12.5},
+      {"+3", 3.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"1e3", 1000.0},
+      {"1E-2", 0.01},
+      {"2.5e+1", 25.0},
+      {"007", 7.0},
+      {"1e400", std::numeric_limits<double>::infinity()},
+      {"-1e400", -std::numeric_limits<double>::infinity()},
+      {"1e-400", 0.0},
+      {"0.0000001e-400", 0.0},
+      {"INF", std::numeric_limits<double>::infinity()},
+      {"-Infinity", -std::numeric_limits<double>::infinity()},
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {".", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"$1", std::nullopt},
+      {"(1)", std::nullopt},
+      {"1,000", std::nullopt},
+      {"1,5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e+", std::nullopt},
+      {"nan(1)", std::nullopt},
+      {"infin", std::nullopt},
+      {"--1", std::nullopt},
+      {"e5", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_decimal(c.text), c.value) << c.text;
+  }
+  const auto nan = parse_decimal("NaN");
+  ASSERT_TRUE(nan.has_value());
+  EXPECT_TRUE(std::isnan(*nan));
+  EXPECT_TRUE(std::signbit(*parse_decimal("-0")));
+}
+
+TEST(AmountText, RoundsTheExactValueToTheHundredthTiesToEven) {
+  struct Case {
+    double value;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {0.0, "0.00"},
+      {-0.0, "-0.00"},
+      {-0.001, "-0.00"},
+      {0.125, "0.12"},
+      {0.375, "0.38"},
+      {2.675, "2.67"},
+      {-12.5, "-12.50"},
+      {1e21, "1000000000000000000000.00"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {-std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(format_amount(c.value), c.text) << c.value;
+  }
+  EXPECT_EQ(format_amount(std::numeric_limits<double>::max()).size(), 309u + 3u);
+}
+
+TEST(CsvFieldEncoding, QuotesOnlyCommaQuoteCrAndLf) {
+  struct Case {
+    std::string_view field;
+    std::string_view written;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {" padded ", " padded "},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"line\nbreak", "\"line\nbreak\""},
+      {"cr\r", "\"cr\r\""},
+      {"tab\there", "tab\there"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    append_csv_field(out, c.field);
+    EXPECT_EQ(out, c.written);
+  }
+}
+
+}  // namespace
+}  // namespace pennywhistle::core
