@@ -109,8 +109,8 @@ std::optional<Charset> header_charset(std::string_view bytes) {
       name.remove_prefix(1);
     }
     for (const auto& [word, charset] : charset_names) {
-      const bool ends = name.size() == word.size() || !is_digit(name[word.size()]);
-      if (starts_with_ignore_ascii_case(name, word) && ends) {
+      if (starts_with_ignore_ascii_case(name, word) &&
+          (name.size() == word.size() || !is_digit(name[word.size()]))) {
         return charset;
       }
     }
