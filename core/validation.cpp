@@ -7,6 +7,7 @@
 
 #include "core/date.h"
 #include "core/text.h"
+#include "core/utf8.h"
 
 namespace pennywhistle::core {
 
@@ -19,38 +20,6 @@ std::string joined(std::string_view first, std::string_view second, std::string_
   text.reserve(first.size() + second.size() + third.size());
   text.append(first).append(second).append(third);
   return text;
-}
-
-// Byte length of the character at the start of `text`: a well-formed UTF-8 sequence, or one byte
-// for anything malformed, so the cut never splits a real character.
-std::size_t character_length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 1;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 1;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) {
-    return 1;
-  }
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) {
-      return 1;
-    }
-  }
-  return length;
 }
 
 class Validator {
@@ -153,7 +122,7 @@ class Validator {
     std::size_t characters = 0;
     std::size_t cut = 0;
     for (std::size_t at = 0; at < description.size();
-         at += character_length(description.substr(at))) {
+         at += utf8_character_length(description.substr(at))) {
       if (characters == description_limit) {
         cut = at;
       }
