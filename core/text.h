@@ -27,4 +27,9 @@ std::string format_amount(double value);
 // One CSV field: quoted exactly when it holds a comma, a double quote, a CR or an LF.
 void append_csv_field(std::string& out, std::string_view field);
 
+// The optional text's value, or an empty view when it is absent.
+inline std::string_view value_or_empty(const std::optional<std::string>& text) {
+  return text ? std::string_view(*text) : std::string_view();
+}
+
 }  // namespace pennywhistle::core
