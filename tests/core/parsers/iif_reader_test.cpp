@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/writers/iif_writer.h"
 #include "tests/support/paste_decoding.h"
 #include "tests/support/statement_files.h"
 
@@ -129,6 +130,31 @@ TEST(IifReader, FailsOnAnUnreadableAmountOrWithoutRows) {
     const auto result = parse_iif(c.payload);
     ASSERT_FALSE(result.has_value()) << c.payload;
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(c.message)})) << c.payload;
+  }
+}
+
+TEST(IifReader, ReadsBackWhatTheIifWriterWrote) {
+  std::vector<Transaction> written(2);
+  written[0].date = "2024-01-15";
+  written[0].account = "";
+  written[0].amount = -12.5;
+  written[0].description = "Coffee Shop";
+  written[1].date = "2024-01-16";
+  written[1].account = "Savings";
+  written[1].amount = 100.0;
+  written[1].description = "Salary";
+  written[1].memo = "January";
+  const auto document = export_iif(written);
+  ASSERT_TRUE(document.has_value());
+  const auto result = parse_iif(*document);
+  ASSERT_TRUE(result.has_value()) << result.error().message;
+  ASSERT_EQ(result->size(), written.size());
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ((*result)[i].date, written[i].date);
+    EXPECT_EQ((*result)[i].account, written[i].account);
+    EXPECT_EQ((*result)[i].amount, written[i].amount);
+    EXPECT_EQ((*result)[i].description, written[i].description);
+    EXPECT_EQ((*result)[i].memo, written[i].memo);
   }
 }
 
