@@ -75,4 +75,12 @@ std::optional<std::string> describe_invalid_utf8(std::string_view text) {
   return std::nullopt;
 }
 
+std::size_t utf8_character_length(std::string_view text) {
+  std::size_t end = 0;
+  if (text.empty() || check_sequence(text, end)) {
+    return 0;
+  }
+  return end;
+}
+
 }  // namespace pennywhistle::core
