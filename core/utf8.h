@@ -1,6 +1,5 @@
 // UTF-8 checking for the documents the core hands out: a finished text is either valid UTF-8 or
-// comes with a sentence saying where the first bad sequence starts. Also the length of one
-// character, for code that steps through a text character by character.
+// comes with a sentence saying where the first bad sequence starts.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +13,8 @@ namespace pennywhistle::core {
 // "incomplete utf-8 byte sequence from index {}" for the first fault.
 std::optional<std::string> describe_invalid_utf8(std::string_view text);
 
-// Bytes of the well-formed UTF-8 character at the start of `text`; 0 when none starts there
-// (an empty text included).
+// Bytes of the character that starts `text` (not empty): the width of a well-formed sequence, or 1
+// for a malformed byte, which then counts as one character of its own.
 std::size_t utf8_character_length(std::string_view text);
 
 }  // namespace pennywhistle::core

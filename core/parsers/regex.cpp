@@ -3,7 +3,6 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -73,13 +72,9 @@ std::string with_replacement_characters(std::string_view text) {
   repaired.reserve(text.size() + text.size() / 2);
   while (!text.empty()) {
     const std::size_t length = utf8_character_length(text);
-    if (length == 0) {
-      repaired.append(replacement_character);
-      text.remove_prefix(1);
-    } else {
-      repaired.append(text.substr(0, length));
-      text.remove_prefix(length);
-    }
+    const bool malformed = length == 1 && static_cast<unsigned char>(text.front()) >= 0x80;
+    repaired.append(malformed ? replacement_character : text.substr(0, length));
+    text.remove_prefix(length);
   }
   return repaired;
 }
@@ -220,7 +215,7 @@ std::expected<bool, std::string> RegexMatches::next() {
     const bool empty = start == end;
     position_ = end;
     if (empty) {
-      position_ += std::max<std::size_t>(1, utf8_character_length(subject_.substr(end)));
+      position_ += end < subject_.size() ? utf8_character_length(subject_.substr(end)) : 1;
     }
     if (empty && previous_end_ == end) {
       continue;

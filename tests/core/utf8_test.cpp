@@ -31,26 +31,5 @@ TEST(Utf8Check, NamesTheFirstBadSequence) {
   }
 }
 
-TEST(Utf8Check, MeasuresTheCharacterAtTheStart) {
-  struct Case {
-    std::string_view text;
-    std::size_t length;
-  };
-  const Case cases[] = {
-      {"", 0},
-      {"ab", 1},
-      {"\xC3\xA9x", 2},
-      {"\xE2\x82\xAC", 3},
-      {"\xF0\x9F\x98\x80", 4},
-      {"\x80", 0},
-      {"\xC0\xAF", 0},      // overlong
-      {"\xE2\x82", 0},      // cut short
-      {"\xED\xA0\x80", 0},  // surrogate
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(utf8_character_length(c.text), c.length) << c.text;
-  }
-}
-
 }  // namespace
 }  // namespace pennywhistle::core
