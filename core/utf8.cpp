@@ -61,6 +61,11 @@ std::optional<Utf8Fault> check_sequence(std::string_view text, std::size_t& inde
 
 }  // namespace
 
+std::size_t utf8_character_length(std::string_view text) {
+  std::size_t index = 0;
+  return check_sequence(text, index) ? 1 : index;
+}
+
 std::optional<std::string> describe_invalid_utf8(std::string_view text) {
   std::size_t index = 0;
   while (index < text.size()) {

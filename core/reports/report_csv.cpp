@@ -26,16 +26,8 @@ Result<std::string> validation_report_csv(const std::vector<Issue>& issues) {
   out.reserve(size);
   out.append(header);
   for (const Issue& issue : issues) {
-    append_csv_field(out, severity_word(issue.severity));
-    out.push_back(',');
-    append_csv_field(out, issue.code);
-    out.push_back(',');
-    append_csv_field(out, issue.message);
-    out.push_back(',');
-    append_csv_field(out, value_or_empty(issue.transactionId));
-    out.push_back(',');
-    out.append(issue.fixApplied ? "true" : "false");
-    out.push_back('\n');
+    append_csv_row(out, {severity_word(issue.severity), issue.code, issue.message,
+                         value_or_empty(issue.transactionId), issue.fixApplied ? "true" : "false"});
   }
   if (auto fault = describe_invalid_utf8(out)) {
     return export_error(std::move(*fault));

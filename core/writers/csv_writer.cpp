@@ -29,22 +29,14 @@ Result<std::string> export_csv(const std::vector<Transaction>& transactions) {
   std::string out;
   out.reserve(size);
   out.append(header);
+  std::string amount;
   for (const Transaction& t : transactions) {
     const std::optional<std::string> date = normalize_date(t);
-    append_csv_field(out, date ? *date : t.date);
-    out.push_back(',');
-    append_csv_field(out, t.description);
-    out.push_back(',');
-    append_amount(out, t.amount);
-    out.push_back(',');
-    append_csv_field(out, value_or_empty(t.fitid));
-    out.push_back(',');
-    append_csv_field(out, value_or_empty(t.account));
-    out.push_back(',');
-    append_csv_field(out, value_or_empty(t.memo));
-    out.push_back(',');
-    append_csv_field(out, value_or_empty(t.category));
-    out.push_back('\n');
+    amount.clear();
+    append_amount(amount, t.amount);
+    append_csv_row(out,
+                   {date ? *date : t.date, t.description, amount, value_or_empty(t.fitid),
+                    value_or_empty(t.account), value_or_empty(t.memo), value_or_empty(t.category)});
   }
   if (auto fault = describe_invalid_utf8(out)) {
     return export_error(std::move(*fault));

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <set>
+
+#include "tests/support/paste_decoding.h"
+#include "tests/support/statement_files.h"
 
 namespace pennywhistle::core {
 namespace {
@@ -197,21 +197,12 @@ TEST(CsvReader, GivesEveryTransactionItsOwnId) {
 }
 
 TEST(CsvReader, ReadsEveryRealWorldCsvFileWithoutCrashing) {
-  namespace fs = std::filesystem;
-  const fs::path root = PENNYWHISTLE_REALWORLD_DIR;
-  if (!fs::exists(root)) {
-    GTEST_SKIP() << "no real-world statement files";
-  }
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".csv") {
-      continue;
-    }
-    std::ifstream file(entry.path(), std::ios::binary);
-    const std::string payload{std::istreambuf_iterator<char>(file), {}};
-    const auto result = parse_csv(payload);
+  for (const auto& file :
+       test_support::files_with_extensions(PENNYWHISTLE_REALWORLD_DIR, {".csv"})) {
+    const auto result = parse_csv(test_support::decode_as_pasted(test_support::read_bytes(file)));
     if (!result) {
-      EXPECT_EQ(result.error().kind, ErrorKind::Parse) << entry.path();
-      EXPECT_TRUE(result.error().message.starts_with("Invalid amount: ")) << entry.path();
+      EXPECT_EQ(result.error().kind, ErrorKind::Parse) << file;
+      EXPECT_TRUE(result.error().message.starts_with("Invalid amount: ")) << file;
     }
   }
 }
