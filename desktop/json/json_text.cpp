@@ -94,7 +94,13 @@ void append_json_number(std::string& out, double value) {
     }
   }
   const std::string_view digits(digit_buffer, count);
-  const int exponent = std::atoi(scientific.data() + e + 1);
+  // The exponent is a sign and at least two digits; from_chars takes no "+".
+  const auto exponent_text = scientific.substr(e + 2);
+  int exponent = 0;
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+  if (scientific[e + 1] == '-') {
+    exponent = -exponent;
+  }
 
   if (std::signbit(value)) {
     out.push_back('-');
