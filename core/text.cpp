@@ -201,4 +201,16 @@ void append_csv_field(std::string& out, std::string_view field) {
   out.push_back('"');
 }
 
+void append_csv_row(std::string& out, std::initializer_list<std::string_view> fields) {
+  bool first = true;
+  for (const std::string_view field : fields) {
+    if (!first) {
+      out.push_back(',');
+    }
+    first = false;
+    append_csv_field(out, field);
+  }
+  out.push_back('\n');
+}
+
 }  // namespace pennywhistle::core

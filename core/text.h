@@ -2,6 +2,7 @@
 // the two-decimal amount text and the CSV output encoding.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +27,13 @@ std::string format_amount(double value);
 
 // One CSV field: quoted exactly when it holds a comma, a double quote, a CR or an LF.
 void append_csv_field(std::string& out, std::string_view field);
+
+// One CSV row: the fields encoded as above, separated by commas and ended by one LF.
+void append_csv_row(std::string& out, std::initializer_list<std::string_view> fields);
+
+// The optional text's value, or an empty view when it is absent.
+inline std::string_view value_or_empty(const std::optional<std::string>& text) {
+  return text ? std::string_view(*text) : std::string_view();
+}
 
 }  // namespace pennywhistle::core

@@ -138,5 +138,12 @@ TEST(CsvFieldEncoding, QuotesOnlyCommaQuoteCrAndLf) {
   }
 }
 
+TEST(CsvRowEncoding, SeparatesByCommasAndEndsWithOneLineFeed) {
+  std::string out;
+  append_csv_row(out, {"a", "", "b,c", " d "});
+  append_csv_row(out, {""});
+  EXPECT_EQ(out, "a,,\"b,c\", d \n\n");
+}
+
 }  // namespace
 }  // namespace pennywhistle::core

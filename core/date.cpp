@@ -1,0 +1,175 @@
+#include "core/date.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "core/text.h"
+
+namespace pennywhistle::core {
+
+namespace {
+
+// Tried in this order; an ambiguous day and month pair is read month first. 'Y', 'm' and 'd' stand
+// for the year, month and day; any other character is a separator that must follow directly.
+constexpr std::array<std::string_view, 4> patterns{"Y-m-d", "m/d/Y", "Ymd", "d/m/Y"};
+
+struct CalendarDate {
+  std::int32_t year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+class DateReader {
+ public:
+  explicit DateReader(std::string_view text) : rest_(text) {}
+
+  std::optional<CalendarDate> read(std::string_view pattern) {
+    CalendarDate date;
+    for (const char piece : pattern) {
+      bool ok = false;
+      switch (piece) {
+        case 'Y':
+          ok = read_year(date.year);
+          break;
+        case 'm':
+          ok = read_small_number(date.month, 12);
+          break;
+        case 'd':
+          ok = read_small_number(date.day, 31);
+          break;
+        default:
+          ok = read_separator(piece);
+          break;
+      }
+      if (!ok) {
+        return std::nullopt;
+      }
+    }
+    if (!rest_.empty()) {
+      return std::nullopt;
+    }
+    return date;
+  }
+
+ private:
+  void skip_white_space() {
+    std::size_t length = 0;
+    while (starts_with_white_space(rest_, length)) {
+      rest_.remove_prefix(length);
+    }
+  }
+
+  bool read_separator(char separator) {
+    if (rest_.empty() || rest_.front() != separator) {
+      return false;
+    }
+    rest_.remove_prefix(1);
+    return true;
+  }
+
+  // Month or day: one or two digits, from 1 to `maximum`.
+  bool read_small_number(int& value, int maximum) {
+    skip_white_space();
+    std::size_t digits = 0;
+    value = 0;
+    while (digits < 2 && digits < rest_.size() && is_digit(rest_[digits])) {
+      value = value * 10 + (rest_[digits] - '0');
+      ++digits;
+    }
+    rest_.remove_prefix(digits);
+    return digits > 0 && value >= 1 && value <= maximum;
+  }
+
+  // Without a sign one to four digits; with a sign any number of digits within 32 bits.
+  bool read_year(std::int32_t& year) {
+    skip_white_space();
+    if (!rest_.empty() && (rest_.front() == '+' || rest_.front() == '-')) {
+      const bool negative = rest_.front() == '-';
+      rest_.remove_prefix(1);
+      const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
+      std::int64_t magnitude = 0;
+      std::size_t digits = 0;
+      for (; digits < rest_.size() && is_digit(rest_[digits]); ++digits) {
+        magnitude = magnitude * 10 + (rest_[digits] - '0');
+        if (magnitude > limit) {
+          return false;
+        }
+      }
+      rest_.remove_prefix(digits);
+      year = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+      return digits > 0;
+    }
+    std::size_t digits = 0;
+    year = 0;
+    while (digits < 4 && digits < rest_.size() && is_digit(rest_[digits])) {
+      year = year * 10 + (rest_[digits] - '0');
+      ++digits;
+    }
+    rest_.remove_prefix(digits);
+    return digits > 0;
+  }
+
+  std::string_view rest_;
+};
+
+bool is_leap_year(std::int32_t year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+bool exists(const CalendarDate& date) {
+  static constexpr std::array<int, 12> month_days{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (date.day > month_days[static_cast<std::size_t>(date.month - 1)]) {
+    return false;
+  }
+  return date.month != 2 || date.day != 29 || is_leap_year(date.year);
+}
+
+void append_padded(std::string& out, std::uint32_t value, std::size_t width) {
+  char digits[10];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (length < width) {
+    out.append(width - length, '0');
+  }
+  out.append(digits, length);
+}
+
+std::string format_date(const CalendarDate& date) {
+  std::string text;
+  text.reserve(16);
+  if (date.year < 0 || date.year > 9999) {
+    text.push_back(date.year < 0 ? '-' : '+');
+  }
+  const std::int64_t year = date.year;
+  append_padded(text, static_cast<std::uint32_t>(year < 0 ? -year : year), 4);
+  text.push_back('-');
+  append_padded(text, static_cast<std::uint32_t>(date.month), 2);
+  text.push_back('-');
+  append_padded(text, static_cast<std::uint32_t>(date.day), 2);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> normalize_date_text(std::string_view text) {
+  const std::string_view trimmed = trim_white_space(text);
+  for (const std::string_view pattern : patterns) {
+    const auto date = DateReader(trimmed).read(pattern);
+    if (date && exists(*date)) {
+      return format_date(*date);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> normalize_date(const Transaction& transaction) {
+  return normalize_date_text(transaction.date);
+}
+
+}  // namespace pennywhistle::core

@@ -1,0 +1,76 @@
+#include "core/parsers/iif_parser.h"
+
+#include <array>
+
+#include "core/parsers/line_cutting.h"
+#include "core/text.h"
+#include "core/transaction_id.h"
+
+namespace pennywhistle::core {
+
+namespace {
+
+// Field positions in a TRNS row, the column order of the program's own IIF writer.
+enum Field : std::size_t {
+  row_word_field,
+  date_field,
+  account_field,
+  amount_field,
+  name_field,
+  memo_field,
+  used_fields
+};
+
+// Cuts the row at its tabs into the fields the reader uses; false when it has fewer of them.
+// Fields after the memo stay uncut.
+bool cut_fields(std::string_view row, std::array<std::string_view, used_fields>& fields) {
+  for (std::size_t i = 0; i < used_fields; ++i) {
+    const std::size_t tab = row.find('\t');
+    if (tab == std::string_view::npos) {
+      if (i + 1 < used_fields) {
+        return false;
+      }
+      fields[i] = row;
+      break;
+    }
+    fields[i] = row.substr(0, tab);
+    row.remove_prefix(tab + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<std::vector<Transaction>> parse_iif(std::string_view payload) {
+  static constexpr std::string_view row_start = "TRNS\t";
+  std::vector<Transaction> transactions;
+  TransactionIdSource ids;
+  std::string_view rest = payload;
+  std::string_view line;
+  std::array<std::string_view, used_fields> fields;
+  while (take_line(rest, line)) {
+    if (!line.starts_with(row_start) || !cut_fields(line, fields)) {
+      continue;
+    }
+    const std::optional<double> value = parse_decimal(fields[amount_field]);
+    if (!value) {
+      return parse_error("Invalid IIF amount");
+    }
+    Transaction& transaction = transactions.emplace_back();
+    transaction.id = ids.next();
+    transaction.date = fields[date_field];
+    transaction.amount = *value;
+    transaction.description = fields[name_field];
+    transaction.account = std::string(fields[account_field]);
+    if (!fields[memo_field].empty()) {
+      transaction.memo = std::string(fields[memo_field]);
+    }
+    transaction.sourceFormat = InputFormat::iif;
+  }
+  if (transactions.empty()) {
+    return parse_error("No IIF TRNS rows found in payload");
+  }
+  return transactions;
+}
+
+}  // namespace pennywhistle::core

@@ -1,0 +1,155 @@
+#include "core/validation.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/date.h"
+#include "core/text.h"
+#include "core/utf8.h"
+
+namespace pennywhistle::core {
+
+namespace {
+
+constexpr std::size_t description_limit = 96;
+
+std::string joined(std::string_view first, std::string_view second, std::string_view third = {}) {
+  std::string text;
+  text.reserve(first.size() + second.size() + third.size());
+  text.append(first).append(second).append(third);
+  return text;
+}
+
+class Validator {
+ public:
+  void check(Transaction& transaction) {
+    check_description_present(transaction);
+    check_date(transaction);
+    check_amount(transaction);
+    check_account(transaction);
+    check_description_length(transaction);
+  }
+
+  // The map holds views of first-occurrence FITIDs, which this pass never rewrites, and the list
+  // does not move while it runs.
+  void check_duplicate_fitids(std::vector<Transaction>& transactions, bool repair) {
+    std::unordered_map<std::string_view, std::uint64_t> seen;
+    seen.reserve(transactions.size());
+    for (Transaction& transaction : transactions) {
+      if (!transaction.fitid) {
+        continue;
+      }
+      const auto [entry, first] = seen.try_emplace(*transaction.fitid, 0);
+      const std::uint64_t earlier = entry->second++;
+      if (first) {
+        continue;
+      }
+      if (repair) {
+        std::string repaired = joined(*transaction.fitid, "-", std::to_string(earlier));
+        std::string message = joined("Duplicate FITID fixed: ", *transaction.fitid, " -> ");
+        message.append(repaired);
+        transaction.fitid = std::move(repaired);
+        add(transaction, "QB_DUPLICATE_FITID_FIXED", Severity::info, std::move(message), true);
+      } else {
+        add(transaction, "QB_DUPLICATE_FITID", Severity::error,
+            joined("Duplicate FITID detected: ", *transaction.fitid), false);
+      }
+    }
+  }
+
+  ValidationOutcome finish(std::vector<Transaction> transactions) {
+    return ValidationOutcome{std::move(transactions), std::move(issues_), summary_};
+  }
+
+ private:
+  void add(const Transaction& transaction, std::string_view code, Severity severity,
+           std::string message, bool fixApplied) {
+    issues_.push_back(
+        Issue{std::string(code), severity, std::move(message), transaction.id, fixApplied});
+    switch (severity) {
+      case Severity::error:
+        ++summary_.errors;
+        break;
+      case Severity::warning:
+        ++summary_.warnings;
+        break;
+      case Severity::info:
+        ++summary_.infos;
+        break;
+    }
+  }
+
+  void check_description_present(const Transaction& transaction) {
+    if (trim_white_space(transaction.description).empty()) {
+      add(transaction, "QB_DESCRIPTION_REQUIRED", Severity::error,
+          "Description is required for QuickBooks import", false);
+    }
+  }
+
+  void check_date(Transaction& transaction) {
+    std::optional<std::string> normalized = normalize_date(transaction);
+    if (!normalized) {
+      add(transaction, "QB_INVALID_DATE", Severity::error,
+          joined("Date '", transaction.date, "' is not a recognized format"), false);
+    } else if (*normalized != transaction.date) {
+      transaction.date = std::move(*normalized);
+      add(transaction, "QB_DATE_NORMALIZED", Severity::info, "Date normalized to YYYY-MM-DD", true);
+    }
+  }
+
+  void check_amount(const Transaction& transaction) {
+    if (transaction.amount == 0.0) {
+      add(transaction, "QB_ZERO_AMOUNT", Severity::warning,
+          "Zero amount transaction may be rejected by QuickBooks", false);
+    }
+  }
+
+  void check_account(const Transaction& transaction) {
+    if (!transaction.account || transaction.account->empty()) {
+      add(transaction, "QB_ACCOUNT_MAPPING_MISSING", Severity::warning,
+          "No account mapping found; default account will be used", false);
+    }
+  }
+
+  void check_description_length(Transaction& transaction) {
+    const std::string_view description = transaction.description;
+    // No character is shorter than a byte.
+    if (description.size() <= description_limit) {
+      return;
+    }
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    for (std::size_t at = 0; at < description.size();
+         at += utf8_character_length(description.substr(at))) {
+      if (characters == description_limit) {
+        cut = at;
+      }
+      ++characters;
+    }
+    if (characters <= description_limit) {
+      return;
+    }
+    transaction.description.resize(cut);
+    add(transaction, "QB_DESCRIPTION_TRUNCATED", Severity::info,
+        joined("Description truncated from ", std::to_string(characters), " chars"), true);
+  }
+
+  std::vector<Issue> issues_;
+  ValidationSummary summary_;
+};
+
+}  // namespace
+
+ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
+                                          bool autoFixDuplicateFitid) {
+  Validator validator;
+  for (Transaction& transaction : transactions) {
+    validator.check(transaction);
+  }
+  validator.check_duplicate_fitids(transactions, autoFixDuplicateFitid);
+  return validator.finish(std::move(transactions));
+}
+
+}  // namespace pennywhistle::core

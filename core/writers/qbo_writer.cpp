@@ -1,0 +1,92 @@
+#include "core/writers/qbo_writer.h"
+
+#include <algorithm>
+
+#include "core/date.h"
+#include "core/text.h"
+
+namespace pennywhistle::core {
+
+namespace {
+
+constexpr std::string_view header =
+    "OFXHEADER:100\n"
+    "DATA:OFXSGML\n"
+    "VERSION:102\n"
+    "SECURITY:NONE\n"
+    "ENCODING:USASCII\n"
+    "CHARSET:1252\n"
+    "\n";
+constexpr std::string_view opening = "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKTRANLIST>";
+constexpr std::string_view closing = "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>";
+
+// The tags of one block plus room for an ordinary amount and date.
+constexpr std::size_t block_overhead = 128;
+
+void append_ofx_text(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    out.push_back(c == '<' ? '(' : c == '>' ? ')' : c);
+  }
+}
+
+void append_compact_date(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    if (c != '-') {
+      out.push_back(c);
+    }
+  }
+}
+
+void append_block(std::string& out, const Transaction& t) {
+  out.append("<STMTTRN><TRNTYPE>");
+  // An ordered comparison: NaN is a debit, negative zero a credit.
+  out.append(t.amount >= 0.0 ? "CREDIT" : "DEBIT");
+  out.append("<DTPOSTED>");
+  const std::optional<std::string> date = normalize_date(t);
+  append_compact_date(out, date ? *date : t.date);
+  out.append("<TRNAMT>");
+  append_amount(out, t.amount);
+  out.append("<FITID>");
+  out.append(t.fitid ? *t.fitid : t.id);
+  out.append("<NAME>");
+  append_ofx_text(out, t.description);
+  if (t.memo) {
+    out.append("<MEMO>");
+    append_ofx_text(out, *t.memo);
+  }
+  out.append("</STMTTRN>");
+}
+
+}  // namespace
+
+std::string export_qbo(const std::vector<Transaction>& transactions) {
+  std::size_t size = header.size() + opening.size() + closing.size();
+  for (const Transaction& t : transactions) {
+    size += block_overhead + t.date.size() + std::max(value_or_empty(t.fitid).size(), t.id.size()) +
+            t.description.size() + value_or_empty(t.memo).size();
+  }
+  std::string out;
+  out.reserve(size);
+  out.append(header).append(opening);
+  for (const Transaction& t : transactions) {
+    append_block(out, t);
+  }
+  out.append(closing);
+  return out;
+}
+
+std::string escape_ofx_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_ofx_text(out, text);
+  return out;
+}
+
+std::string compact_date(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_compact_date(out, text);
+  return out;
+}
+
+}  // namespace pennywhistle::core

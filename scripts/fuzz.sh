@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang 16 (ASan + UBSan) and runs each for a bounded time,
+# seeded from fuzz/seeds/<target>/ and the real statement files. Fails on a crash, a leak, a
+# timeout or running out of memory; the input that did it is kept under <build dir>/artifacts/.
+# Usage: scripts/fuzz.sh [seconds per target, default 60] [build dir, default build-fuzz]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+build_dir=${2:-build-fuzz}
+
+bash scripts/install-deps.sh
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DPENNYWHISTLE_FUZZ=ON \
+  -DPENNYWHISTLE_TESTS=OFF -DPENNYWHISTLE_BENCH=OFF -DPENNYWHISTLE_DESKTOP=OFF
+cmake --build "$build_dir" --target fuzz_targets
+
+# Real statement files that seed each reader, by file extension.
+declare -A realworld_extensions=(
+  [csv_reader]="csv"
+  [ofx_reader]="ofx qfx qbo sgml ofc"
+  [qif_reader]="qif"
+  [iif_reader]="iif"
+)
+
+artifacts="$build_dir/artifacts"
+mkdir -p "$artifacts"
+failed=()
+for seeds in fuzz/seeds/*/; do
+  name=$(basename "$seeds")
+  binary="$build_dir/bin/fuzz_$name"
+  if [[ ! -x $binary ]]; then
+    echo "fuzz_$name has seeds but no target in fuzz/CMakeLists.txt" >&2
+    failed+=("$name")
+    continue
+  fi
+
+  # New inputs go to a corpus in the build dir, so the repository's seeds stay as they are.
+  corpus="$build_dir/corpus/$name"
+  mkdir -p "$corpus"
+  for ext in ${realworld_extensions[$name]:-}; do
+    find tests/fixtures/realworld -type f -iname "*.$ext" -exec cp -f {} "$corpus/" \;
+  done
+
+  log="$build_dir/fuzz_$name.log"
+  echo "fuzz_$name: ${seconds}s"
+  if "$binary" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" >"$log" 2>&1; then
+    grep -E '^stat::number_of_executed_units' "$log" || true
+  else
+    echo "fuzz_$name FAILED; the last lines of $log:"
+    tail -n 40 "$log"
+    failed+=("$name")
+  fi
+done
+
+if ((${#failed[@]})); then
+  echo "Fuzzing found faults in: ${failed[*]} (inputs in $artifacts)" >&2
+  exit 1
+fi

@@ -1,0 +1,128 @@
+#include "core/date.h"
+
+#include <gtest/gtest.h>
+
+namespace pennywhistle::core {
+namespace {
+
+struct Case {
+  std::string_view input;
+  std::optional<std::string_view> result;
+};
+
+void expect_cases(std::initializer_list<Case> cases) {
+  for (const auto& c : cases) {
+    const auto result = normalize_date_text(c.input);
+    if (c.result) {
+      EXPECT_EQ(result, std::string(*c.result)) << "input: '" << c.input << "'";
+    } else {
+      EXPECT_EQ(result, std::nullopt) << "input: '" << c.input << "'";
+    }
+  }
+}
+
+TEST(DateNormalisation, ReadsTheFourLayoutsInOrder) {
+  expect_cases({
+      {"2024-01-15", "2024-01-15"},
+      {"2024-1-5", "2024-01-05"},
+      {"03/04/2024", "2024-03-04"},  // month first
+      {"3/4/2024", "2024-03-04"},
+      {"01/02/2024", "2024-01-02"},
+      {"19700101", "1970-01-01"},
+      {"2024115", "2024-11-05"},     // four-digit year, two-digit month, the day takes what is left
+      {"31/12/2024", "2024-12-31"},  // only day first reads it
+      {"13/02/2024", "2024-02-13"},
+      {"2024 01 15", "2024-01-15"},  // read without separators, blanks before numbers skipped
+  });
+}
+
+TEST(DateNormalisation, SkipsWhiteSpaceOnlyBeforeNumbers) {
+  expect_cases({
+      {"2024- 1- 5", "2024-01-05"},
+      {"2024-\t01-\xC2\xA0"
+       "15",
+       "2024-01-15"},
+      {" 2024-01-15 ", "2024-01-15"},
+      {"\t2024-01-15\xC2\xA0", "2024-01-15"},  // trimmed: tab, no-break space
+      {"\xE3\x80\x80"
+       "2024-01-15\xE2\x80\xA8",
+       "2024-01-15"},
+      {"2024 -01-15", std::nullopt},  // never before a separator
+      {"03 /04/2024", std::nullopt},
+      {"2024-01-\xE2\x80\x8B"
+       "15",
+       std::nullopt},  // zero-width space is not white space
+  });
+}
+
+TEST(DateNormalisation, KeepsShortYearsAndSignedYears) {
+  expect_cases({
+      {"24-01-15", "0024-01-15"},
+      {"12/31/24", "0024-12-31"},
+      {"01/15/24", "0024-01-15"},
+      {"0000-01-01", "0000-01-01"},
+      {"+2024-01-15", "2024-01-15"},
+      {"-0044-03-15", "-0044-03-15"},
+      {"-44-03-15", "-0044-03-15"},
+      {"+12345-06-07", "+12345-06-07"},
+      {"03/15/-1", "-0001-03-15"},
+      {"+2147483647-01-01", "+2147483647-01-01"},
+      {"-2147483648-01-01", "-2147483648-01-01"},
+      {"+2147483648-01-01", std::nullopt},  // beyond 32 bits
+      {"-2147483649-01-01", std::nullopt},
+      {"+99999999999999999999-01-01", std::nullopt},
+      {"+-2024-01-15", std::nullopt},
+      {"- 2024-01-15", std::nullopt},  // the sign must touch the digits
+      {"+-01-15", std::nullopt},
+      {"12024-01-15", std::nullopt},  // an unsigned year stops after four digits
+  });
+}
+
+TEST(DateNormalisation, RequiresARealCalendarDate) {
+  expect_cases({
+      {"2024-02-29", "2024-02-29"},
+      {"2000-02-29", "2000-02-29"},
+      {"0000-02-29", "0000-02-29"},
+      {"-0004-02-29", "-0004-02-29"},
+      {"2024-02-30", std::nullopt},
+      {"2023-02-29", std::nullopt},
+      {"1900-02-29", std::nullopt},
+      {"-0001-02-29", std::nullopt},
+      {"2024-04-31", std::nullopt},
+      {"2024-13-01", std::nullopt},
+      {"2024-00-10", std::nullopt},
+      {"2024-01-00", std::nullopt},
+      {"2024-01-32", std::nullopt},
+      {"13/13/2024", std::nullopt},
+      {"02/30/2024", std::nullopt},  // neither month first nor day first exists
+  });
+}
+
+TEST(DateNormalisation, RefusesEverythingElse) {
+  expect_cases({
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"2024-001-05", std::nullopt},  // the month reads only two digits
+      {"2024/01/15", std::nullopt},
+      {"2024-01-15T10:00:00", std::nullopt},
+      {"2024-01-15-", std::nullopt},
+      {"2024-01-15x", std::nullopt},
+      {"15.01.2024", std::nullopt},
+      {"Jan 15, 2024", std::nullopt},
+      {"2024-01", std::nullopt},
+      {"2024-01-", std::nullopt},
+      {"\xD9\xA1/1/2024", std::nullopt},  // Arabic-Indic one is not an ASCII digit
+      {"202401150", std::nullopt},
+  });
+}
+
+TEST(DateNormalisation, ReadsOnlyTheTransactionDate) {
+  Transaction transaction;
+  transaction.date = " 03/04/2024 ";
+  transaction.description = "2024-01-01";
+  EXPECT_EQ(normalize_date(transaction), "2024-03-04");
+  EXPECT_EQ(transaction.date, " 03/04/2024 ");
+}
+
+}  // namespace
+}  // namespace pennywhistle::core

@@ -1,0 +1,211 @@
+#include "core/rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+
+namespace pennywhistle::core {
+namespace {
+
+using Audit = std::vector<std::pair<std::string, std::string>>;
+
+Transaction transaction(std::string id, std::string description, double amount = -10.0) {
+  Transaction t;
+  t.id = std::move(id);
+  t.fitid = "F1";
+  t.date = "2024-01-15";
+  t.amount = amount;
+  t.description = std::move(description);
+  t.account = "Checking";
+  t.memo = "original memo";
+  t.sourceFormat = InputFormat::ofx;
+  return t;
+}
+
+Audit audit_of(const RulesOutcome& outcome) {
+  Audit audit;
+  for (const auto& entry : outcome.auditEntries) {
+    EXPECT_FALSE(entry.timestamp.empty());
+    audit.emplace_back(entry.event, entry.detail);
+  }
+  return audit;
+}
+
+std::vector<std::string> descriptions(const RulesOutcome& outcome) {
+  std::vector<std::string> result;
+  for (const auto& t : outcome.transactions) {
+    result.push_back(t.description);
+  }
+  return result;
+}
+
+TEST(ContainsIgnoreAsciiCase, FoldsOnlyAsciiLetters) {
+  struct Case {
+    std::string_view text;
+    std::string_view needle;
+    bool contained;
+  };
+  const Case cases[] = {
+      {"STARBUCKS COFFEE #12", "coffee", true},
+      {"starbucks", "BUCKS", true},
+      {"abc", "", true},
+      {"", "", true},
+      {"", "a", false},
+      {"ab", "abc", false},
+      {"caf\xC3\x89", "caf\xC3\xA9", false},  // accented capital against its small form
+      {"caf\xC3\xA9", "CAF\xC3\xA9", true},
+      {"a-b", "A_B", false},  // '_' and '-' are not letters
+      {"[x]", "{X}", false},  // brackets sit 32 apart from braces, like letters do
+      {"aaab", "aab", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(contains_ignore_ascii_case(c.text, c.needle), c.contained)
+        << "'" << c.text << "' / '" << c.needle << "'";
+  }
+}
+
+TEST(RulesEngine, WithoutRulesChangesNothing) {
+  const std::vector<Transaction> input = {transaction("a", "Coffee"), transaction("b", "Rent")};
+  const auto outcome = apply_rules(input, RuleSet{});
+  EXPECT_EQ(outcome.transactions, input);
+  EXPECT_TRUE(outcome.auditEntries.empty());
+}
+
+TEST(RulesEngine, RenamesThenCategorisesWithTheFirstMatchingRules) {
+  RuleSet rules;
+  rules.renameRules = {{"zzz", "never"}, {"sbux", "Starbucks"}, {"SBUX", "second match"}};
+  rules.categoryMappings = {{"sbux", "stale"}, {"STARBUCKS", "Meals"}, {"star", "Other"}};
+
+  Transaction input = transaction("a", "SBUX #123");
+  input.category = "From CSV";
+  const auto outcome = apply_rules({input, transaction("b", "Rent")}, rules);
+
+  EXPECT_EQ(descriptions(outcome), (std::vector<std::string>{"Starbucks", "Rent"}));
+  EXPECT_EQ(outcome.transactions[0].category, "Meals");
+  EXPECT_EQ(outcome.transactions[0].id, "a");
+  EXPECT_EQ(outcome.transactions[0].memo, "original memo");
+  EXPECT_EQ(outcome.transactions[1], transaction("b", "Rent"));
+  EXPECT_EQ(audit_of(outcome), (Audit{{"rule_rename_applied", "SBUX #123 -> Starbucks"},
+                                      {"rule_category_applied", "Starbucks => Meals"}}));
+}
+
+TEST(RulesEngine, EmptyMatchTextsMatchEverything) {
+  RuleSet rules;
+  rules.renameRules = {{"rent", "Landlord"}, {"", ""}};
+  rules.categoryMappings = {{"", "General"}};
+  const auto outcome = apply_rules(
+      {transaction("a", "Rent"), transaction("b", "Coffee"), transaction("c", "")}, rules);
+
+  EXPECT_EQ(descriptions(outcome), (std::vector<std::string>{"Landlord", "", ""}));
+  EXPECT_EQ(audit_of(outcome), (Audit{{"rule_rename_applied", "Rent -> Landlord"},
+                                      {"rule_category_applied", "Landlord => General"},
+                                      {"rule_rename_applied", "Coffee -> "},
+                                      {"rule_category_applied", " => General"},
+                                      {"rule_rename_applied", " -> "},
+                                      {"rule_category_applied", " => General"}}));
+}
+
+TEST(RulesEngine, SplitsIntoPartsInPlaceOfTheTransaction) {
+  RuleSet rules;
+  rules.renameRules = {{"costco", "Costco Wholesale"}};
+  rules.categoryMappings = {{"wholesale", "Shopping"}};
+  rules.splitTemplates = {
+      {"COSTCO W", {{"groceries", 0.75, "Groceries"}, {"", 0.25, std::nullopt}}}};
+
+  const auto outcome =
+      apply_rules({transaction("before", "Rent"), transaction("x", "COSTCO #9", -100.0),
+                   transaction("after", "Coffee")},
+                  rules);
+
+  ASSERT_EQ(outcome.transactions.size(), 4u);
+  EXPECT_EQ(outcome.transactions[0], transaction("before", "Rent"));
+  EXPECT_EQ(outcome.transactions[3], transaction("after", "Coffee"));
+  const Transaction& first = outcome.transactions[1];
+  const Transaction& second = outcome.transactions[2];
+  for (const Transaction* part : {&first, &second}) {
+    EXPECT_EQ(part->fitid, "F1");
+    EXPECT_EQ(part->date, "2024-01-15");
+    EXPECT_EQ(part->description, "Costco Wholesale");
+    EXPECT_EQ(part->account, "Checking");
+    EXPECT_EQ(part->sourceFormat, InputFormat::ofx);
+    EXPECT_EQ(part->id.size(), 36u);
+  }
+  EXPECT_NE(first.id, second.id);
+  EXPECT_NE(first.id, "x");
+  EXPECT_EQ(first.amount, -75.0);
+  EXPECT_EQ(second.amount, -25.0);
+  EXPECT_EQ(first.memo, "groceries");
+  EXPECT_EQ(second.memo, "");  // the part's memo, even when empty
+  EXPECT_EQ(first.category, "Groceries");
+  EXPECT_EQ(second.category, "Shopping");  // inherited from the category mapping
+  EXPECT_EQ(audit_of(outcome),
+            (Audit{{"rule_rename_applied", "COSTCO #9 -> Costco Wholesale"},
+                   {"rule_category_applied", "Costco Wholesale => Shopping"},
+                   {"rule_split_applied", "Split 'Costco Wholesale' into 2 entries"}}));
+}
+
+TEST(RulesEngine, SplitPartWithoutCategoryOrMappingStaysWithout) {
+  RuleSet rules;
+  rules.splitTemplates = {{"x", {{"m", 1.0, std::nullopt}}}};
+  Transaction with_category = transaction("a", "x");
+  with_category.category = "Kept";
+  const auto outcome = apply_rules({with_category, transaction("b", "x")}, rules);
+  ASSERT_EQ(outcome.transactions.size(), 2u);
+  EXPECT_EQ(outcome.transactions[0].category, "Kept");
+  EXPECT_EQ(outcome.transactions[1].category, std::nullopt);
+}
+
+TEST(RulesEngine, EmptyTemplateRemovesTheTransaction) {
+  RuleSet rules;
+  rules.splitTemplates = {{"void", {}}, {"void", {{"never", 1.0, std::nullopt}}}};
+  const auto outcome = apply_rules(
+      {transaction("a", "VOID check"), transaction("b", "Rent"), transaction("c", "void")}, rules);
+  EXPECT_EQ(descriptions(outcome), (std::vector<std::string>{"Rent"}));
+  EXPECT_EQ(audit_of(outcome), (Audit{{"rule_split_applied", "Split 'VOID check' into 0 entries"},
+                                      {"rule_split_applied", "Split 'void' into 0 entries"}}));
+}
+
+TEST(RulesEngine, RoundsEachPartToHundredthsHalfAwayFromZero) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double amount;
+    double ratio;
+    double part;
+  };
+  const Case cases[] = {
+      {-100.0, 0.5, -50.0}, {10.0, 1.0 / 3.0, 3.33}, {0.05, 0.5, 0.03},
+      {-0.05, 0.5, -0.03},  {0.01, 0.5, 0.01},       {1.005, 1.0, 1.0},  // just below the half
+      {12.34, 0.0, 0.0},    {12.34, -1.0, -12.34},   {2.0, 1.5, 3.0},
+      {inf, 0.5, inf},      {1e308, 10.0, inf},
+  };
+  for (const auto& c : cases) {
+    RuleSet rules;
+    rules.splitTemplates = {{"", {{"", c.ratio, std::nullopt}}}};
+    const auto outcome = apply_rules({transaction("a", "d", c.amount)}, rules);
+    ASSERT_EQ(outcome.transactions.size(), 1u);
+    EXPECT_EQ(outcome.transactions[0].amount, c.part) << c.amount << " * " << c.ratio;
+  }
+
+  RuleSet not_a_number;
+  not_a_number.splitTemplates = {{"", {{"", nan, std::nullopt}}}};
+  EXPECT_TRUE(
+      std::isnan(apply_rules({transaction("a", "d")}, not_a_number).transactions[0].amount));
+}
+
+TEST(RulesEngine, GivesEverySplitPartAFreshId) {
+  RuleSet rules;
+  rules.splitTemplates = {{"", std::vector<SplitPart>(300, SplitPart{"m", 0.5, std::nullopt})}};
+  const auto outcome = apply_rules({transaction("a", "d"), transaction("b", "e")}, rules);
+  std::set<std::string> ids;
+  for (const auto& t : outcome.transactions) {
+    ids.insert(t.id);
+  }
+  EXPECT_EQ(ids.size(), 600u);
+}
+
+}  // namespace
+}  // namespace pennywhistle::core

@@ -1,0 +1,143 @@
+#include "core/writers/qbo_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "tests/core/writers/amount_cases.h"
+
+namespace pennywhistle::core {
+namespace {
+
+constexpr std::string_view header =
+    "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n\n";
+constexpr std::string_view opening = "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKTRANLIST>";
+constexpr std::string_view closing = "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>";
+
+std::string document(std::string_view blocks) {
+  return std::string(header) + std::string(opening) + std::string(blocks) + std::string(closing);
+}
+
+TEST(QboWriter, EmptyListGivesHeaderOpeningAndClosingOnly) {
+  const std::string written = export_qbo({});
+  EXPECT_EQ(header.size(), 84u);
+  EXPECT_EQ(written.size(), 193u);
+  EXPECT_EQ(written, document(""));
+}
+
+TEST(QboWriter, WritesOneBlockPerTransaction) {
+  const std::string id = "0f8b1c2e-5d4a-4b3c-9a8b-7c6d5e4f3a2b";
+  struct Case {
+    Transaction transaction;
+    std::string block;
+  };
+  const Case cases[] = {
+      {{.id = id, .fitid = "F1", .date = "01/15/2024", .amount = -4.5, .description = "Coffee"},
+       "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240115<TRNAMT>-4.50<FITID>F1<NAME>Coffee</STMTTRN>"},
+      // The id stands in for a missing FITID; a present empty FITID stays empty.
+      {{.id = id, .date = "2024-01-15", .amount = 0.0, .description = "Zero"},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID>" + id +
+           "<NAME>Zero</STMTTRN>"},
+      {{.id = id, .fitid = "", .date = "2024-01-15", .description = "x"},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID><NAME>x</STMTTRN>"},
+      // Every text the date rule reads as 1 January 1970 gives the same DTPOSTED.
+      {{.id = id, .fitid = "F", .date = "01/01/1970"},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>19700101<TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
+      {{.id = id, .fitid = "F", .date = "19700101"},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>19700101<TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
+      // An unreadable date loses only its dashes.
+      {{.id = id, .fitid = "F", .date = " 15-Jan-2024"},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED> 15Jan2024<TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
+      {{.id = id, .fitid = "F", .date = ""},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED><TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
+      // Angle brackets are replaced in NAME and MEMO only; "&" and line breaks pass unchanged.
+      {{.id = id,
+        .fitid = "<a&b>",
+        .date = "2024-01-15",
+        .description = "<Tom & Jerry>",
+        .memo = "a>b\r\nc"},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID><a&b><NAME>(Tom & "
+       "Jerry)<MEMO>a)b\r\nc</STMTTRN>"},
+      // A present but empty memo still writes its tag.
+      {{.id = id, .fitid = "F", .date = "2024-01-15", .description = "x", .memo = ""},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID>F<NAME>x<MEMO></STMTTRN>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(export_qbo({c.transaction}), document(c.block)) << c.block;
+  }
+}
+
+std::string between(const std::string& text, std::string_view from, std::string_view to) {
+  const std::size_t start = text.find(from) + from.size();
+  return text.substr(start, text.find(to, start) - start);
+}
+
+TEST(QboWriter, WritesAmountsAsTwoDecimalText) {
+  for (const auto& c : amount_cases) {
+    const std::string written = export_qbo({{.id = "id", .amount = c.value}});
+    EXPECT_EQ(between(written, "<TRNAMT>", "<FITID>"), c.text);
+  }
+}
+
+TEST(QboWriter, MarksZeroAndPositiveAmountsAsCreditsAndTheRestAsDebits) {
+  struct Case {
+    double amount;
+    std::string_view type;
+  };
+  const Case cases[] = {
+      {0.0, "CREDIT"},
+      {-0.0, "CREDIT"},
+      {0.001, "CREDIT"},
+      {std::numeric_limits<double>::infinity(), "CREDIT"},
+      {-0.004, "DEBIT"},
+      {-4.5, "DEBIT"},
+      {-std::numeric_limits<double>::infinity(), "DEBIT"},
+      {std::numeric_limits<double>::quiet_NaN(), "DEBIT"},
+  };
+  for (const auto& c : cases) {
+    const std::string written = export_qbo({{.id = "id", .amount = c.amount}});
+    EXPECT_EQ(between(written, "<TRNTYPE>", "<DTPOSTED>"), c.type) << c.amount;
+  }
+}
+
+TEST(QboWriter, KeepsListOrder) {
+  const std::string written = export_qbo({
+      {.id = "a", .fitid = "2", .date = "2024-01-02"},
+      {.id = "b", .fitid = "1", .date = "2024-01-01"},
+  });
+  EXPECT_LT(written.find("<FITID>2"), written.find("<FITID>1"));
+}
+
+TEST(OfxTextEscape, ReplacesAngleBracketsByParenthesesKeepingTheLength) {
+  struct Case {
+    std::string_view text;
+    std::string_view escaped;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"<b>&amp;</b>", "(b)&amp;(/b)"},
+      {"caf\xC3\xA9 <x>", "caf\xC3\xA9 (x)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(escape_ofx_text(c.text), c.escaped);
+  }
+}
+
+TEST(CompactDate, RemovesEveryDashAndNothingElse) {
+  struct Case {
+    std::string_view text;
+    std::string_view compact;
+  };
+  const Case cases[] = {
+      {"2024-01-15", "20240115"},
+      {" -0044-03-15 ", " 00440315 "},
+      {"--", ""},
+      {"a/b", "a/b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(compact_date(c.text), c.compact);
+  }
+}
+
+}  // namespace
+}  // namespace pennywhistle::core

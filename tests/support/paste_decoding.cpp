@@ -1,0 +1,141 @@
+#include "tests/support/paste_decoding.h"
+
+#include <array>
+#include <cstdint>
+
+namespace pennywhistle::test_support {
+
+namespace {
+
+// Windows-1252 at 0x80..0x9F; the five unassigned bytes keep their C1 code points, as Windows
+// decodes them.
+constexpr std::array<std::uint16_t, 32> windows1252_high = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void append_utf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+bool starts_with_ignore_ascii_case(std::string_view text, std::string_view lower_word) {
+  if (text.size() < lower_word.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < lower_word.size(); ++i) {
+    const char c = text[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c) != lower_word[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+struct CharsetName {
+  std::string_view word;
+  Charset charset;
+};
+
+constexpr CharsetName charset_names[] = {
+    {"windows-1252", Charset::windows1252},
+    {"1252", Charset::windows1252},
+    {"iso-8859-1", Charset::latin1},
+    {"8859-1", Charset::latin1},
+};
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char first = byte(i);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    std::uint32_t least = 0;
+    if (first < 0x80) {
+      ++i;
+      continue;
+    } else if ((first & 0xE0) == 0xC0) {
+      length = 2, code = first & 0x1Fu, least = 0x80;
+    } else if ((first & 0xF0) == 0xE0) {
+      length = 3, code = first & 0x0Fu, least = 0x800;
+    } else if ((first & 0xF8) == 0xF0) {
+      length = 4, code = first & 0x07u, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i < length) {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((byte(i + k) & 0xC0) != 0x80) {
+        return false;
+      }
+      code = (code << 6) | (byte(i + k) & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::optional<Charset> header_charset(std::string_view bytes) {
+  // The header ends where the markup begins; some exports put it all on one line.
+  const std::string_view header = bytes.substr(0, bytes.find('<'));
+  static constexpr std::string_view key = "charset:";
+  for (std::size_t at = 0; at + key.size() <= header.size(); ++at) {
+    if (!starts_with_ignore_ascii_case(header.substr(at), key)) {
+      continue;
+    }
+    std::string_view name = header.substr(at + key.size());
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) {
+      name.remove_prefix(1);
+    }
+    for (const auto& [word, charset] : charset_names) {
+      if (starts_with_ignore_ascii_case(name, word) &&
+          (name.size() == word.size() || !is_digit(name[word.size()]))) {
+        return charset;
+      }
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string decode_as_pasted(std::string_view bytes, std::optional<Charset> declared) {
+  if (is_valid_utf8(bytes)) {
+    return std::string(bytes);
+  }
+  const Charset charset = declared.value_or(Charset::latin1);
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool remapped = charset == Charset::windows1252 && byte >= 0x80 && byte <= 0x9F;
+    append_utf8(text, remapped ? windows1252_high[byte - 0x80u] : byte);
+  }
+  return text;
+}
+
+std::string decode_as_pasted(std::string_view bytes) {
+  return decode_as_pasted(bytes, header_charset(bytes));
+}
+
+}  // namespace pennywhistle::test_support

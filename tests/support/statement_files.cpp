@@ -1,0 +1,33 @@
+#include "tests/support/statement_files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace pennywhistle::test_support {
+
+std::vector<std::filesystem::path> files_with_extensions(
+    const std::filesystem::path& folder, std::initializer_list<std::string_view> extensions) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) {
+      continue;
+    }
+    std::string extension = entry.path().extension().string();
+    std::ranges::transform(extension, extension.begin(), [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    });
+    if (std::ranges::find(extensions, extension) != extensions.end()) {
+      files.push_back(entry.path());
+    }
+  }
+  std::ranges::sort(files);
+  return files;
+}
+
+std::string read_bytes(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace pennywhistle::test_support
