@@ -1,0 +1,99 @@
+#include "core/parsers/ofx_parser.h"
+
+#include <optional>
+#include <string>
+
+#include "core/parsers/regex.h"
+#include "core/text.h"
+#include "core/transaction_id.h"
+
+namespace pennywhistle::core {
+
+namespace {
+
+// Compared byte for byte: the lower-case tag is no marker.
+constexpr std::string_view block_marker = "<STMTTRN>";
+
+// Each pattern's group 1 holds the value; the tag names match in any letter case.
+struct TagPatterns {
+  Regex fitid = Regex::program_pattern("(?i)<FITID>([^\\r\\n<]+)");
+  Regex date = Regex::program_pattern("(?i)<DTPOSTED>(\\d{8})");
+  Regex amount = Regex::program_pattern("(?i)<TRNAMT>([-+]?\\d+(?:\\.\\d+)?)");
+  Regex name = Regex::program_pattern("(?i)<NAME>([^\\r\\n<]+)");
+  Regex memo = Regex::program_pattern("(?i)<MEMO>([^\\r\\n<]+)");
+};
+
+const TagPatterns& tag_patterns() {
+  static const TagPatterns patterns;
+  return patterns;
+}
+
+// Group 1 of the pattern's first match in the block.
+std::optional<std::string_view> first_value(RegexMatches& matches, std::string_view block) {
+  matches.reset(block);
+  // The program's own patterns never fail to match.
+  if (!matches.next().value_or(false)) {
+    return std::nullopt;
+  }
+  return matches.group(1);
+}
+
+std::optional<std::string> trimmed(std::optional<std::string_view> value) {
+  if (!value) {
+    return std::nullopt;
+  }
+  return std::string(trim_white_space(*value));
+}
+
+std::size_t count_blocks(std::string_view payload) {
+  std::size_t count = 0;
+  for (std::size_t at = payload.find(block_marker); at != std::string_view::npos;
+       at = payload.find(block_marker, at + block_marker.size())) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+Result<std::vector<Transaction>> parse_ofx(std::string_view payload, InputFormat source_format) {
+  const std::size_t block_count = count_blocks(payload);
+  if (block_count == 0) {
+    return parse_error("No <STMTTRN> entries found in OFX/QFX/QBO payload");
+  }
+  const TagPatterns& patterns = tag_patterns();
+  RegexMatches fitid(patterns.fitid);
+  RegexMatches date(patterns.date);
+  RegexMatches amount(patterns.amount);
+  RegexMatches name(patterns.name);
+  RegexMatches memo(patterns.memo);
+
+  std::vector<Transaction> transactions;
+  transactions.reserve(block_count);
+  TransactionIdSource ids;
+  // The text before the first marker is never read; the last block runs to the end of the payload.
+  std::size_t at = payload.find(block_marker);
+  while (at != std::string_view::npos) {
+    const std::size_t start = at + block_marker.size();
+    at = payload.find(block_marker, start);
+    const std::string_view block =
+        payload.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+
+    const auto amount_text = first_value(amount, block);
+    const auto amount_value = amount_text ? parse_decimal(*amount_text) : std::nullopt;
+    if (!amount_value) {
+      return parse_error("Missing TRNAMT in OFX/QFX/QBO");
+    }
+    Transaction& transaction = transactions.emplace_back();
+    transaction.id = ids.next();
+    transaction.fitid = trimmed(first_value(fitid, block));
+    transaction.date = first_value(date, block).value_or("19700101");
+    transaction.amount = *amount_value;
+    transaction.description = trimmed(first_value(name, block)).value_or("Unlabeled transaction");
+    transaction.memo = trimmed(first_value(memo, block));
+    transaction.sourceFormat = source_format;
+  }
+  return transactions;
+}
+
+}  // namespace pennywhistle::core

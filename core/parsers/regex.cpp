@@ -1,0 +1,243 @@
+#include "core/parsers/regex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+#include "core/utf8.h"
+
+namespace pennywhistle::core {
+
+namespace {
+
+constexpr std::uint32_t compile_options = PCRE2_UTF | PCRE2_UCP;
+
+// Bounds for a pattern from outside. Nesting and compiled size are the engine's usual defaults,
+// stated here so that no build of the engine can widen them.
+constexpr std::uint32_t outside_nesting_limit = 250;
+constexpr std::size_t outside_pattern_length_limit = 64 * 1024;
+constexpr std::size_t outside_compiled_size_limit = 10 * 1024 * 1024;
+// Per match attempt (one start position): steps, backtracking depth and memory in KiB.
+constexpr std::uint32_t outside_match_limit = 10'000'000;
+constexpr std::uint32_t outside_depth_limit = 1'000'000;
+constexpr std::uint32_t outside_heap_limit_kib = 64 * 1024;
+// The attempt limits alone let a pattern spend just under them at every start position of a long
+// subject; this bounds the work over the whole subject. Counted in pattern items tried (the
+// engine's automatic callouts), about a second of matching.
+constexpr std::uint64_t outside_work_per_subject = 100'000'000;
+
+// U+FFFD in UTF-8, standing in for each byte of a subject that starts no character.
+constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
+
+std::string engine_message(int code) {
+  PCRE2_UCHAR buffer[256];
+  const int length = pcre2_get_error_message(code, buffer, sizeof buffer);
+  if (length < 0) {
+    return "error " + std::to_string(code);
+  }
+  return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+}
+
+// The program's own patterns match without limits; shared read-only by every thread.
+pcre2_match_context* unbounded_context() {
+  static const std::unique_ptr<pcre2_match_context, decltype(&pcre2_match_context_free)> context(
+      [] {
+        pcre2_match_context* made = pcre2_match_context_create(nullptr);
+        if (made == nullptr) {
+          throw std::bad_alloc();
+        }
+        pcre2_set_match_limit(made, std::numeric_limits<std::uint32_t>::max());
+        pcre2_set_depth_limit(made, std::numeric_limits<std::uint32_t>::max());
+        return made;
+      }(),
+      &pcre2_match_context_free);
+  return context.get();
+}
+
+int count_work(pcre2_callout_block*, void* work_left) {
+  auto& left = *static_cast<std::uint64_t*>(work_left);
+  if (left == 0) {
+    return PCRE2_ERROR_MATCHLIMIT;
+  }
+  --left;
+  return 0;
+}
+
+std::string with_replacement_characters(std::string_view text) {
+  std::string repaired;
+  repaired.reserve(text.size() + text.size() / 2);
+  while (!text.empty()) {
+    const std::size_t length = utf8_character_length(text);
+    const bool malformed = length == 1 && static_cast<unsigned char>(text.front()) >= 0x80;
+    repaired.append(malformed ? replacement_character : text.substr(0, length));
+    text.remove_prefix(length);
+  }
+  return repaired;
+}
+
+}  // namespace
+
+void Regex::CodeDeleter::operator()(pcre2_real_code_8* code) const {
+  pcre2_code_free(code);
+}
+
+Regex::Regex(pcre2_real_code_8* code, bool bounded) : code_(code), bounded_(bounded) {
+  // Without JIT support the interpreter serves; the results are the same.
+  pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE);
+}
+
+Regex Regex::program_pattern(std::string_view pattern) {
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   compile_options, &error, &offset, nullptr);
+  if (code == nullptr) {
+    std::fprintf(stderr, "built-in pattern refused: %s\n", engine_message(error).c_str());
+    std::abort();
+  }
+  return Regex(code, false);
+}
+
+std::expected<Regex, std::string> Regex::outside_pattern(std::string_view pattern) {
+  const std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> context(
+      pcre2_compile_context_create(nullptr), &pcre2_compile_context_free);
+  if (context == nullptr) {
+    throw std::bad_alloc();
+  }
+  pcre2_set_parens_nest_limit(context.get(), outside_nesting_limit);
+  pcre2_set_max_pattern_length(context.get(), outside_pattern_length_limit);
+
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  // \C could end a match inside a character; the automatic callouts count the matching work.
+  const std::uint32_t options = compile_options | PCRE2_NEVER_BACKSLASH_C | PCRE2_AUTO_CALLOUT;
+  // An empty view may have no data; the engine wants a pointer all the same.
+  const char* text = pattern.empty() ? "" : pattern.data();
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text), pattern.size(), options,
+                                   &error, &offset, context.get());
+  if (code == nullptr) {
+    return std::unexpected(engine_message(error));
+  }
+  std::unique_ptr<pcre2_code, CodeDeleter> owned(code);
+  std::size_t size = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_SIZE, &size);
+  if (size > outside_compiled_size_limit) {
+    return std::unexpected(engine_message(PCRE2_ERROR_PATTERN_TOO_LARGE));
+  }
+  return Regex(owned.release(), true);
+}
+
+std::optional<std::uint32_t> Regex::group_number(std::string_view name) const {
+  const std::string terminated(name);
+  const int number = pcre2_substring_number_from_name(
+      code_.get(), reinterpret_cast<PCRE2_SPTR>(terminated.c_str()));
+  if (number < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(number);
+}
+
+void RegexMatches::MatchDataDeleter::operator()(pcre2_real_match_data_8* data) const {
+  pcre2_match_data_free(data);
+}
+
+void RegexMatches::MatchContextDeleter::operator()(pcre2_real_match_context_8* context) const {
+  pcre2_match_context_free(context);
+}
+
+RegexMatches::RegexMatches(const Regex& regex)
+    : regex_(regex), match_data_(pcre2_match_data_create_from_pattern(regex.code_.get(), nullptr)) {
+  if (match_data_ == nullptr) {
+    throw std::bad_alloc();
+  }
+  if (regex.bounded_) {
+    match_context_.reset(pcre2_match_context_create(nullptr));
+    if (match_context_ == nullptr) {
+      throw std::bad_alloc();
+    }
+    pcre2_set_match_limit(match_context_.get(), outside_match_limit);
+    pcre2_set_depth_limit(match_context_.get(), outside_depth_limit);
+    pcre2_set_heap_limit(match_context_.get(), outside_heap_limit_kib);
+    pcre2_set_callout(match_context_.get(), count_work, &work_left_);
+  }
+}
+
+RegexMatches::~RegexMatches() = default;
+
+void RegexMatches::reset(std::string_view subject) {
+  // Checked once here, so that no search needs to check it again.
+  if (describe_invalid_utf8(subject)) {
+    repaired_ = with_replacement_characters(subject);
+    subject_ = repaired_;
+  } else {
+    subject_ = subject;
+  }
+  position_ = 0;
+  previous_end_.reset();
+  work_left_ = outside_work_per_subject;
+}
+
+int RegexMatches::search(std::size_t offset) {
+  const char* text = subject_.empty() ? "" : subject_.data();
+  const auto run = [&](std::uint32_t options) {
+    return pcre2_match(regex_.code_.get(), reinterpret_cast<PCRE2_SPTR>(text), subject_.size(),
+                       offset, PCRE2_NO_UTF_CHECK | options, match_data_.get(),
+                       match_context_ ? match_context_.get() : unbounded_context());
+  };
+  int result = run(0);
+  if (result == PCRE2_ERROR_JIT_STACKLIMIT) {
+    // The JIT's stack is small; the interpreter keeps its backtracking on the heap.
+    result = run(PCRE2_NO_JIT);
+  }
+  if (result == PCRE2_ERROR_NOMEMORY) {
+    throw std::bad_alloc();
+  }
+  return result;
+}
+
+std::expected<bool, std::string> RegexMatches::next() {
+  while (position_ <= subject_.size()) {
+    const int result = search(position_);
+    if (result == PCRE2_ERROR_NOMATCH) {
+      break;
+    }
+    if (result < 0) {
+      position_ = subject_.size() + 1;
+      return std::unexpected(engine_message(result));
+    }
+    const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(match_data_.get());
+    const std::size_t start = offsets[0];
+    const std::size_t end = offsets[1];
+    const bool empty = start == end;
+    position_ = end;
+    if (empty) {
+      position_ += end < subject_.size() ? utf8_character_length(subject_.substr(end)) : 1;
+    }
+    if (empty && previous_end_ == end) {
+      continue;
+    }
+    previous_end_ = end;
+    return true;
+  }
+  position_ = subject_.size() + 1;
+  return false;
+}
+
+std::optional<std::string_view> RegexMatches::group(std::uint32_t number) const {
+  if (number >= pcre2_get_ovector_count(match_data_.get())) {
+    return std::nullopt;
+  }
+  const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(match_data_.get());
+  const PCRE2_SIZE start = offsets[2 * number];
+  const PCRE2_SIZE end = offsets[2 * number + 1];
+  if (start == PCRE2_UNSET) {
+    return std::nullopt;
+  }
+  return subject_.substr(start, end - start);
+}
+
+}  // namespace pennywhistle::core

@@ -1,0 +1,91 @@
+// The core's one regular-expression engine (PCRE2): patterns in UTF mode with Unicode properties,
+// so \d, \s and caseless matching follow Unicode; named groups written (?P<name>...). A pattern
+// from outside (a user's template) compiles and matches within fixed bounds and fails with the
+// engine's own description instead of running on without end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The engine's own types, kept out of this header.
+struct pcre2_real_code_8;
+struct pcre2_real_match_data_8;
+struct pcre2_real_match_context_8;
+
+namespace pennywhistle::core {
+
+class Regex {
+ public:
+  // One of the program's own patterns: a constant known to compile, so a refusal is a programming
+  // fault that ends the process. Its matching is not bounded and never fails.
+  static Regex program_pattern(std::string_view pattern);
+
+  // A pattern from outside: nesting and compiled size are bounded, and so is the work of matching
+  // it (see RegexMatches::next). Fails with the engine's description of the fault.
+  static std::expected<Regex, std::string> outside_pattern(std::string_view pattern);
+
+  // The number of the capture group with this name; absent when there is none, or more than one.
+  std::optional<std::uint32_t> group_number(std::string_view name) const;
+
+ private:
+  struct CodeDeleter {
+    void operator()(pcre2_real_code_8* code) const;
+  };
+
+  Regex(pcre2_real_code_8* code, bool bounded);
+
+  std::unique_ptr<pcre2_real_code_8, CodeDeleter> code_;
+  bool bounded_ = false;
+
+  friend class RegexMatches;
+};
+
+// The matches of one pattern in one subject, leftmost-first, from left to right without overlap:
+// each search starts where the previous match ended. After an empty match the search moves on by
+// one character, and an empty match right where the previous match ended is not counted.
+// A subject that is not valid UTF-8 is searched as if every byte that starts no character were
+// U+FFFD. The pattern must outlive this object.
+class RegexMatches {
+ public:
+  explicit RegexMatches(const Regex& regex);
+  ~RegexMatches();
+  RegexMatches(const RegexMatches&) = delete;
+  RegexMatches& operator=(const RegexMatches&) = delete;
+
+  // Starts over on `subject`, which must outlive the use of the group texts.
+  void reset(std::string_view subject);
+
+  // Moves to the next match: true when there is one, false after the last. Only an outside
+  // pattern can fail, with the engine's description, when its matching exceeds its bounds.
+  std::expected<bool, std::string> next();
+
+  // The text of a group of the current match; absent when the group took no part in it.
+  std::optional<std::string_view> group(std::uint32_t number) const;
+
+ private:
+  struct MatchDataDeleter {
+    void operator()(pcre2_real_match_data_8* data) const;
+  };
+  struct MatchContextDeleter {
+    void operator()(pcre2_real_match_context_8* context) const;
+  };
+
+  int search(std::size_t offset);
+
+  const Regex& regex_;
+  std::unique_ptr<pcre2_real_match_data_8, MatchDataDeleter> match_data_;
+  // Only for an outside pattern: its limits and the counter of its work.
+  std::unique_ptr<pcre2_real_match_context_8, MatchContextDeleter> match_context_;
+  std::uint64_t work_left_ = 0;
+  std::string repaired_;
+  std::string_view subject_;
+  std::size_t position_ = 0;
+  std::optional<std::size_t> previous_end_;
+};
+
+}  // namespace pennywhistle::core

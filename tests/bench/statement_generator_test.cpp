@@ -1,0 +1,39 @@
+#include "bench/statement_generator.h"
+
+#include <gtest/gtest.h>
+
+#include "core/parsers/csv_parser.h"
+#include "core/parsers/iif_parser.h"
+#include "core/parsers/qif_parser.h"
+
+namespace pennywhistle::bench {
+namespace {
+
+using core::InputFormat;
+
+TEST(StatementGenerator, GivesTheSameBytesForTheSameSeedAndOthersForAnother) {
+  for (const InputFormat format :
+       {InputFormat::csv, InputFormat::ofx, InputFormat::qif, InputFormat::iif, InputFormat::pdf}) {
+    EXPECT_EQ(generate_statement(format, 50, 3), generate_statement(format, 50, 3));
+    EXPECT_NE(generate_statement(format, 50, 3), generate_statement(format, 50, 4));
+  }
+}
+
+// A benchmark is only worth its figures when the reader takes every generated line.
+TEST(StatementGenerator, WritesStatementsTheReadersTakeWhole) {
+  constexpr std::size_t count = 500;
+  EXPECT_EQ(core::parse_qif(generate_statement(InputFormat::qif, count))->size(), count);
+  EXPECT_EQ(core::parse_iif(generate_statement(InputFormat::iif, count))->size(), count);
+
+  auto read = core::parse_csv(generate_statement(InputFormat::csv, count, 9));
+  ASSERT_TRUE(read.has_value());
+  auto made = generate_transactions(count, 9);
+  ASSERT_EQ(read->size(), count);
+  for (std::size_t i = 0; i < count; ++i) {
+    (*read)[i].id = made[i].id;
+    EXPECT_EQ((*read)[i], made[i]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace pennywhistle::bench

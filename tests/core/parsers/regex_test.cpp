@@ -1,0 +1,217 @@
+#include "core/parsers/regex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pennywhistle::core {
+namespace {
+
+using Span = std::pair<std::size_t, std::size_t>;
+
+// Start and end byte offsets of every match of `pattern` in `subject`.
+std::vector<Span> match_spans(const Regex& regex, std::string_view subject) {
+  RegexMatches matches(regex);
+  matches.reset(subject);
+  std::vector<Span> spans;
+  while (true) {
+    const auto found = matches.next();
+    EXPECT_TRUE(found.has_value()) << found.error();
+    if (!found.value_or(false)) {
+      return spans;
+    }
+    const std::string_view text = *matches.group(0);
+    const auto start = static_cast<std::size_t>(text.data() - subject.data());
+    spans.emplace_back(start, start + text.size());
+  }
+}
+
+std::vector<std::string> match_texts(const Regex& regex, std::string_view subject) {
+  RegexMatches matches(regex);
+  matches.reset(subject);
+  std::vector<std::string> texts;
+  while (matches.next().value_or(false)) {
+    texts.emplace_back(*matches.group(0));
+  }
+  return texts;
+}
+
+TEST(RegexEngine, ClassesAndCaseFollowUnicode) {
+  struct Case {
+    std::string_view name;
+    std::string_view pattern;
+    std::string_view subject;
+    std::vector<std::string> matches;
+  };
+  const Case cases[] = {
+      {"Arabic-Indic digits are digits",
+       "\\d+",
+       "x\xD9\xA1\xD9\xA2\xD9\xA3y",
+       {"\xD9\xA1\xD9\xA2\xD9\xA3"}},
+      {"full-width digits are digits",
+       "\\d{2}",
+       "\xEF\xBC\x91\xEF\xBC\x92",
+       {"\xEF\xBC\x91\xEF\xBC\x92"}},
+      {"superscript two is no decimal digit", "\\d", "\xC2\xB2", {}},
+      {"no-break space is white space",
+       "a\\sb",
+       "a\xC2\xA0"
+       "b",
+       {"a\xC2\xA0"
+        "b"}},
+      {"ideographic space and line separator are white space",
+       "\\s+",
+       "x\xE3\x80\x80\xE2\x80\xA8y",
+       {"\xE3\x80\x80\xE2\x80\xA8"}},
+      {"line breaks are white space", "a\\s+b", "a\r\nb", {"a\r\nb"}},
+      {"zero-width space is no white space", "\\s", "\xE2\x80\x8B", {}},
+      {"the long s folds to s", "(?i)<DTPOSTED>", "<dtpo\xC5\xBFted>", {"<dtpo\xC5\xBFted>"}},
+      {"the Kelvin sign folds to k", "(?i)k", "\xE2\x84\xAA", {"\xE2\x84\xAA"}},
+      {"accented letters fold",
+       "(?i)\xC3\xA9t\xC3\xA9",
+       "\xC3\x89T\xC3\x89",
+       {"\xC3\x89T\xC3\x89"}},
+      {"case counts without the flag", "<STMTTRN>", "<stmttrn>", {}},
+      {"a subject that is not UTF-8 reads its stray bytes as U+FFFD",
+       ".",
+       "a\xFF"
+       "b",
+       {"a", "\xEF\xBF\xBD", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(match_texts(Regex::program_pattern(c.pattern), c.subject), c.matches);
+  }
+}
+
+TEST(RegexEngine, IteratesLeftToRightWithoutOverlapAndStepsPastEmptyMatches) {
+  struct Case {
+    std::string_view name;
+    std::string_view pattern;
+    std::string_view subject;
+    std::vector<Span> spans;
+  };
+  const Case cases[] = {
+      {"matches do not overlap", "aa", "aaaaa", {{0, 2}, {2, 4}}},
+      {"the search resumes where the match ended", "\\d{4}", "123456789", {{0, 4}, {4, 8}}},
+      {"greedy repetition takes what the rest allows", "a.*b", "aXbYb aZb", {{0, 9}}},
+      {"leftmost-first prefers the earlier alternative", "a|ab", "ab", {{0, 1}}},
+      {"an empty match at the end of a match is not counted", "a*", "baaa", {{0, 0}, {1, 4}}},
+      {"the empty pattern matches at every character", "", "ab", {{0, 0}, {1, 1}, {2, 2}}},
+      {"an empty subject has one empty match", "x*", "", {{0, 0}}},
+      {"after an empty match the search moves on by a character, not a byte",
+       "x*",
+       "\xC3\xA9",
+       {{0, 0}, {2, 2}}},
+      {"an empty match that the pattern prefers hides a longer one there",
+       "|a",
+       "a",
+       {{0, 0}, {1, 1}}},
+      {"anchors and word boundaries see the text before the resumed search",
+       "\\b",
+       "ab cd",
+       {{0, 0}, {2, 2}, {3, 3}, {5, 5}}},
+      {"multi-line anchors", "(?m)^\\w", "ab\ncd", {{0, 1}, {3, 4}}},
+      {"without the flag the caret holds only at the start", "^\\w", "ab\ncd", {{0, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(match_spans(Regex::program_pattern(c.pattern), c.subject), c.spans);
+  }
+}
+
+TEST(RegexEngine, NamesGroupsAndTellsWhichTookPart) {
+  const Regex regex = Regex::program_pattern("(?P<date>\\d+)-(?:(?P<letter>[a-z])|(?P<digit>\\d))");
+  EXPECT_EQ(regex.group_number("date"), 1u);
+  EXPECT_EQ(regex.group_number("digit"), 3u);
+  EXPECT_EQ(regex.group_number("Date"), std::nullopt);
+  EXPECT_EQ(regex.group_number("amount"), std::nullopt);
+
+  RegexMatches matches(regex);
+  matches.reset("12-x 7-8");
+  ASSERT_EQ(matches.next(), true);
+  EXPECT_EQ(matches.group(1), "12");
+  EXPECT_EQ(matches.group(2), "x");
+  EXPECT_EQ(matches.group(3), std::nullopt);
+  EXPECT_EQ(matches.group(4), std::nullopt);
+  ASSERT_EQ(matches.next(), true);
+  EXPECT_EQ(matches.group(2), std::nullopt);
+  EXPECT_EQ(matches.group(3), "8");
+  EXPECT_EQ(matches.next(), false);
+
+  // The same matches reused on a new subject start over.
+  matches.reset("5-z");
+  ASSERT_EQ(matches.next(), true);
+  EXPECT_EQ(matches.group(0), "5-z");
+}
+
+TEST(RegexEngine, RefusesOutsidePatternsWithTheEnginesDescription) {
+  struct Case {
+    std::string_view name;
+    std::string pattern;
+    std::string_view description;
+  };
+  const Case cases[] = {
+      {"an unclosed group", "(?P<date>\\d+", "missing closing parenthesis"},
+      {"a quantifier with nothing before it", "*a", "quantifier does not follow a repeatable item"},
+      {"nesting too deep", std::string(251, '(') + std::string(251, ')'),
+       "parentheses are too deeply nested"},
+      {"a pattern too long", std::string(64 * 1024 + 1, 'a'),
+       "pattern string is longer than the limit set by the application"},
+      {"a pattern too large compiled", "(?:ab){30000}", "regular expression is too large"},
+      {"a single code unit, which could split a character", "a\\Cb",
+       "using \\C is disabled by the application"},
+      {"a pattern that is not UTF-8", "a\xFF", "UTF-8 error: illegal byte (0xfe or 0xff)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto compiled = Regex::outside_pattern(c.pattern);
+    ASSERT_FALSE(compiled.has_value());
+    EXPECT_EQ(compiled.error(), c.description);
+  }
+  EXPECT_TRUE(Regex::outside_pattern(std::string(250, '(') + std::string(250, ')')).has_value());
+}
+
+TEST(RegexEngine, OutsidePatternsMatchLikeTheProgramsOwn) {
+  const std::string_view pattern = "(?i)(?P<w>\\w+)\\s*|x*";
+  const std::string_view subject =
+      "Stra\xC3\x9F"
+      "e  \xD9\xA1 ! ";
+  const auto outside = Regex::outside_pattern(pattern);
+  ASSERT_TRUE(outside.has_value());
+  EXPECT_EQ(match_spans(*outside, subject), match_spans(Regex::program_pattern(pattern), subject));
+}
+
+TEST(RegexEngine, EndsRunawayOutsidePatternsWithTheMatchLimit) {
+  struct Case {
+    std::string_view name;
+    std::string subject;
+  };
+  std::string many_short_runs;
+  for (int i = 0; i < 20'000; ++i) {
+    many_short_runs += "aaaaaaaaaaaaaaaaaab";
+  }
+  const Case cases[] = {
+      // One attempt alone runs past the limit of a single attempt.
+      {"one long run", std::string(100'000, 'a') + "b"},
+      // Each attempt stays under that limit; together they run past the bound for the subject.
+      {"many short runs", many_short_runs},
+  };
+  const auto regex = Regex::outside_pattern("(a+)+$");
+  ASSERT_TRUE(regex.has_value());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegexMatches matches(*regex);
+    matches.reset(c.subject);
+    const auto found = matches.next();
+    ASSERT_FALSE(found.has_value());
+    EXPECT_EQ(found.error(), "match limit exceeded");
+    // The failure ends the iteration.
+    EXPECT_EQ(matches.next(), false);
+  }
+}
+
+}  // namespace
+}  // namespace pennywhistle::core
