@@ -1,17 +1,15 @@
-// The one door to the native side: the invoke function the window injects before the page runs.
+// The one door to the native side: the invoke function the window places before the page runs.
 // It resolves with the command's success text and rejects with its error text (a string).
-type InvokeFunction = (command: string, args: Record<string, unknown>) => Promise<string>;
-
 declare global {
   interface Window {
-    __PENNYWHISTLE_INVOKE__?: InvokeFunction;
+    pennywhistle?: { invoke(command: string, args: Record<string, unknown>): Promise<string> };
   }
 }
 
 export function invokeNative(command: string, args: Record<string, unknown>): Promise<string> {
-  const invoke = window.__PENNYWHISTLE_INVOKE__;
-  if (invoke === undefined) {
+  const channel = window.pennywhistle;
+  if (channel === undefined) {
     return Promise.reject(new Error('The native command channel is not available'));
   }
-  return invoke(command, args);
+  return channel.invoke(command, args);
 }

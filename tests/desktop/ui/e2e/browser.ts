@@ -18,18 +18,16 @@ export function launchBrowser(): Promise<Browser> {
   });
 }
 
-// The window's contract: invoke(command, args) resolves with the success text and rejects with
-// the error text as a plain string.
+// The window's contract: pennywhistle.invoke(command, args) resolves with the success text and
+// rejects with the error text as a plain string.
 function installInvoke() {
-  (window as unknown as Record<string, unknown>).__PENNYWHISTLE_INVOKE__ = async (
-    command: string,
-    args: Record<string, unknown>,
-  ) => {
+  async function invoke(command: string, args: Record<string, unknown>) {
     const response = await fetch('/__invoke', { method: 'POST', body: JSON.stringify({ command, args }) });
     const { ok, answer } = (await response.json()) as { ok: boolean; answer: string };
     if (!ok) throw answer;
     return answer;
-  };
+  }
+  Object.defineProperty(window, 'pennywhistle', { value: Object.freeze({ invoke }) });
 }
 
 export async function openPage(

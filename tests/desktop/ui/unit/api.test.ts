@@ -25,7 +25,7 @@ let invoke: ReturnType<typeof vi.fn>;
 
 beforeEach(() => {
   invoke = vi.fn();
-  vi.stubGlobal('window', { __PENNYWHISTLE_INVOKE__: invoke });
+  vi.stubGlobal('window', { pennywhistle: { invoke } });
 });
 
 afterEach(() => {
