@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -41,6 +42,11 @@ struct HostileCase {
   // The number of transactions read, or the reader's error message.
   std::variant<std::size_t, std::string_view> expected;
 };
+
+// gtest names the case instead of dumping its bytes.
+void PrintTo(const HostileCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const HostileCase hostile_cases[] = {
     {"CsvDescriptionOf50MegabytesOnOneLine", parse_csv,
