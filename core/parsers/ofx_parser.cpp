@@ -14,13 +14,15 @@ namespace {
 // Compared byte for byte: the lower-case tag is no marker.
 constexpr std::string_view block_marker = "<STMTTRN>";
 
-// Each pattern's group 1 holds the value; the tag names match in any letter case.
+// Each pattern's group 1 holds the value; the tag names match in any letter case. Each match
+// attempt takes the value at once or fails, so matching stays linear without bounds.
 struct TagPatterns {
-  Regex fitid = Regex::program_pattern("(?i)<FITID>([^\\r\\n<]+)");
-  Regex date = Regex::program_pattern("(?i)<DTPOSTED>(\\d{8})");
-  Regex amount = Regex::program_pattern("(?i)<TRNAMT>([-+]?\\d+(?:\\.\\d+)?)");
-  Regex name = Regex::program_pattern("(?i)<NAME>([^\\r\\n<]+)");
-  Regex memo = Regex::program_pattern("(?i)<MEMO>([^\\r\\n<]+)");
+  Regex fitid = Regex::program_pattern("(?i)<FITID>([^\\r\\n<]+)", MatchWork::unbounded);
+  Regex date = Regex::program_pattern("(?i)<DTPOSTED>(\\d{8})", MatchWork::unbounded);
+  Regex amount =
+      Regex::program_pattern("(?i)<TRNAMT>([-+]?\\d+(?:\\.\\d+)?)", MatchWork::unbounded);
+  Regex name = Regex::program_pattern("(?i)<NAME>([^\\r\\n<]+)", MatchWork::unbounded);
+  Regex memo = Regex::program_pattern("(?i)<MEMO>([^\\r\\n<]+)", MatchWork::unbounded);
 };
 
 const TagPatterns& tag_patterns() {

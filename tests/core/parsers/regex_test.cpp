@@ -82,7 +82,9 @@ TEST(RegexEngine, ClassesAndCaseFollowUnicode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(match_texts(Regex::program_pattern(c.pattern), c.subject), c.matches);
+    for (const MatchWork work : {MatchWork::unbounded, MatchWork::bounded}) {
+      EXPECT_EQ(match_texts(Regex::program_pattern(c.pattern, work), c.subject), c.matches);
+    }
   }
 }
 
@@ -118,12 +120,15 @@ TEST(RegexEngine, IteratesLeftToRightWithoutOverlapAndStepsPastEmptyMatches) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(match_spans(Regex::program_pattern(c.pattern), c.subject), c.spans);
+    for (const MatchWork work : {MatchWork::unbounded, MatchWork::bounded}) {
+      EXPECT_EQ(match_spans(Regex::program_pattern(c.pattern, work), c.subject), c.spans);
+    }
   }
 }
 
 TEST(RegexEngine, NamesGroupsAndTellsWhichTookPart) {
-  const Regex regex = Regex::program_pattern("(?P<date>\\d+)-(?:(?P<letter>[a-z])|(?P<digit>\\d))");
+  const Regex regex = Regex::program_pattern("(?P<date>\\d+)-(?:(?P<letter>[a-z])|(?P<digit>\\d))",
+                                             MatchWork::unbounded);
   EXPECT_EQ(regex.group_number("date"), 1u);
   EXPECT_EQ(regex.group_number("digit"), 3u);
   EXPECT_EQ(regex.group_number("Date"), std::nullopt);
@@ -174,17 +179,7 @@ TEST(RegexEngine, RefusesOutsidePatternsWithTheEnginesDescription) {
   EXPECT_TRUE(Regex::outside_pattern(std::string(250, '(') + std::string(250, ')')).has_value());
 }
 
-TEST(RegexEngine, OutsidePatternsMatchLikeTheProgramsOwn) {
-  const std::string_view pattern = "(?i)(?P<w>\\w+)\\s*|x*";
-  const std::string_view subject =
-      "Stra\xC3\x9F"
-      "e  \xD9\xA1 ! ";
-  const auto outside = Regex::outside_pattern(pattern);
-  ASSERT_TRUE(outside.has_value());
-  EXPECT_EQ(match_spans(*outside, subject), match_spans(Regex::program_pattern(pattern), subject));
-}
-
-TEST(RegexEngine, EndsRunawayOutsidePatternsWithTheMatchLimit) {
+TEST(RegexEngine, EndsRunawayBoundedMatchingWithTheMatchLimit) {
   struct Case {
     std::string_view name;
     std::string subject;
