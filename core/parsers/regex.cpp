@@ -32,11 +32,13 @@ constexpr std::uint32_t bounded_match_limit = 10'000'000;
 constexpr std::uint32_t bounded_depth_limit = 1'000'000;
 constexpr std::uint32_t bounded_heap_limit_kib = 64 * 1024;
 // The attempt limits alone let a pattern spend just under them at every start position of a long
-// subject; this bounds the work over the whole subject, counted in pattern items tried (the
-// engine's automatic callouts): room for every sensible pattern, about a second of matching for a
-// statement of a few megabytes, and never more than linear in the subject's length.
+// subject, and they do not count a single item's scan of the subject at all. So the work over the
+// whole subject is bounded as well: one unit per pattern item tried (the engine's automatic
+// callouts) plus one per character between the positions of consecutive items. That leaves room
+// for every sensible pattern, takes about a second for a statement of a megabyte, and never grows
+// faster than the subject.
 constexpr std::uint64_t bounded_work_floor = 100'000'000;
-constexpr std::uint64_t bounded_work_per_byte = 64;
+constexpr std::uint64_t bounded_work_per_byte = 128;
 
 // U+FFFD in UTF-8, standing in for each byte of a subject that starts no character.
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
@@ -64,15 +66,6 @@ pcre2_match_context* unbounded_context() {
       }(),
       &pcre2_match_context_free);
   return context.get();
-}
-
-int count_work(pcre2_callout_block*, void* work_left) {
-  auto& left = *static_cast<std::uint64_t*>(work_left);
-  if (left == 0) {
-    return PCRE2_ERROR_MATCHLIMIT;
-  }
-  --left;
-  return 0;
 }
 
 std::string with_replacement_characters(std::string_view text) {
@@ -170,11 +163,26 @@ RegexMatches::RegexMatches(const Regex& regex)
     pcre2_set_match_limit(match_context_.get(), bounded_match_limit);
     pcre2_set_depth_limit(match_context_.get(), bounded_depth_limit);
     pcre2_set_heap_limit(match_context_.get(), bounded_heap_limit_kib);
-    pcre2_set_callout(match_context_.get(), count_work, &work_left_);
+    pcre2_set_callout(match_context_.get(), count_work, &work_);
   }
 }
 
 RegexMatches::~RegexMatches() = default;
+
+// Called by the engine before each pattern item it tries.
+int RegexMatches::count_work(pcre2_callout_block* step, void* count) {
+  auto& work = *static_cast<WorkCount*>(count);
+  const std::size_t position = step->current_position;
+  const std::uint64_t units = 1 + (position > work.last_position ? position - work.last_position
+                                                                 : work.last_position - position);
+  work.last_position = position;
+  if (units > work.left) {
+    work.left = 0;
+    return PCRE2_ERROR_MATCHLIMIT;
+  }
+  work.left -= units;
+  return 0;
+}
 
 void RegexMatches::reset(std::string_view subject) {
   // Checked once here, so that no search needs to check it again.
@@ -186,7 +194,7 @@ void RegexMatches::reset(std::string_view subject) {
   }
   position_ = 0;
   previous_end_.reset();
-  work_left_ = std::max(bounded_work_floor, bounded_work_per_byte * subject_.size());
+  work_ = {std::max(bounded_work_floor, bounded_work_per_byte * subject_.size()), 0};
 }
 
 int RegexMatches::search(std::size_t offset) {

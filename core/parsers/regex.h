@@ -16,6 +16,7 @@
 struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;
 struct pcre2_real_match_context_8;
+struct pcre2_callout_block_8;
 
 namespace pennywhistle::core {
 
@@ -90,7 +91,13 @@ class RegexMatches {
   std::unique_ptr<pcre2_real_match_data_8, MatchDataDeleter> match_data_;
   // Only for a bounded pattern: its limits and the counter of its work.
   std::unique_ptr<pcre2_real_match_context_8, MatchContextDeleter> match_context_;
-  std::uint64_t work_left_ = 0;
+  // The work a bounded pattern may still do on this subject, and where its last step stood.
+  struct WorkCount {
+    std::uint64_t left = 0;
+    std::size_t last_position = 0;
+  };
+  WorkCount work_;
+  static int count_work(pcre2_callout_block_8* step, void* count);
   std::string repaired_;
   std::string_view subject_;
   std::size_t position_ = 0;

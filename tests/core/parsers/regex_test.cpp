@@ -182,6 +182,7 @@ TEST(RegexEngine, RefusesOutsidePatternsWithTheEnginesDescription) {
 TEST(RegexEngine, EndsRunawayBoundedMatchingWithTheMatchLimit) {
   struct Case {
     std::string_view name;
+    std::string_view pattern;
     std::string subject;
   };
   std::string many_short_runs;
@@ -190,14 +191,16 @@ TEST(RegexEngine, EndsRunawayBoundedMatchingWithTheMatchLimit) {
   }
   const Case cases[] = {
       // One attempt alone runs past the limit of a single attempt.
-      {"one long run", std::string(100'000, 'a') + "b"},
+      {"one long run", "(a+)+$", std::string(100'000, 'a') + "b"},
       // Each attempt stays under that limit; together they run past the bound for the subject.
-      {"many short runs", many_short_runs},
+      {"many short runs", "(a+)+$", many_short_runs},
+      // No backtracking at all: each start position scans the rest of the word once more.
+      {"one long word scanned from every start", "\\w++!", std::string(200'000, 'a') + " !"},
   };
-  const auto regex = Regex::outside_pattern("(a+)+$");
-  ASSERT_TRUE(regex.has_value());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const auto regex = Regex::outside_pattern(c.pattern);
+    ASSERT_TRUE(regex.has_value());
     RegexMatches matches(*regex);
     matches.reset(c.subject);
     const auto found = matches.next();
