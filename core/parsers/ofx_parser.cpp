@@ -31,9 +31,10 @@ const TagPatterns& tag_patterns() {
   return patterns;
 }
 
-// Group 1 of the pattern's first match in the block.
-std::optional<std::string_view> first_value(RegexMatches& matches, std::string_view block) {
-  matches.reset(block);
+// Group 1 of the pattern's first match in the block of `payload` from `start`, `length` bytes.
+std::optional<std::string_view> first_value(RegexMatches& matches, const Utf8Subject& payload,
+                                            std::size_t start, std::size_t length) {
+  matches.reset(payload, start, length);
   // The program's own patterns never fail to match.
   if (!matches.next().value_or(false)) {
     return std::nullopt;
@@ -50,7 +51,12 @@ std::optional<std::string> trimmed(std::optional<std::string_view> value) {
 
 }  // namespace
 
-Result<std::vector<Transaction>> parse_ofx(std::string_view payload, InputFormat source_format) {
+Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload,
+                                           InputFormat source_format) {
+  // Checked for UTF-8 once, not once for every block and pattern; the marker is ASCII, so the
+  // blocks of the checked text end at character boundaries.
+  const Utf8Subject checked(raw_payload);
+  const std::string_view payload = checked.text();
   const std::size_t block_count = count_occurrences(payload, block_marker);
   if (block_count == 0) {
     return parse_error("No <STMTTRN> entries found in OFX/QFX/QBO payload");
@@ -70,21 +76,21 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view payload, InputFormat
   while (at != std::string_view::npos) {
     const std::size_t start = at + block_marker.size();
     at = payload.find(block_marker, start);
-    const std::string_view block =
-        payload.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    const std::size_t length = (at == std::string_view::npos ? payload.size() : at) - start;
 
-    const auto amount_text = first_value(amount, block);
+    const auto amount_text = first_value(amount, checked, start, length);
     const auto amount_value = amount_text ? parse_decimal(*amount_text) : std::nullopt;
     if (!amount_value) {
       return parse_error("Missing TRNAMT in OFX/QFX/QBO");
     }
     Transaction& transaction = transactions.emplace_back();
     transaction.id = ids.next();
-    transaction.fitid = trimmed(first_value(fitid, block));
-    transaction.date = first_value(date, block).value_or("19700101");
+    transaction.fitid = trimmed(first_value(fitid, checked, start, length));
+    transaction.date = first_value(date, checked, start, length).value_or("19700101");
     transaction.amount = *amount_value;
-    transaction.description = trimmed(first_value(name, block)).value_or("Unlabeled transaction");
-    transaction.memo = trimmed(first_value(memo, block));
+    transaction.description =
+        trimmed(first_value(name, checked, start, length)).value_or("Unlabeled transaction");
+    transaction.memo = trimmed(first_value(memo, checked, start, length));
     transaction.sourceFormat = source_format;
   }
   return transactions;

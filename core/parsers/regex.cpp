@@ -80,7 +80,20 @@ std::string with_replacement_characters(std::string_view text) {
   return repaired;
 }
 
+bool at_character_boundary(std::string_view text, std::size_t index) {
+  return index >= text.size() || (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80;
+}
+
 }  // namespace
+
+Utf8Subject::Utf8Subject(std::string_view text) {
+  if (describe_invalid_utf8(text)) {
+    repaired_ = with_replacement_characters(text);
+    text_ = repaired_;
+  } else {
+    text_ = text;
+  }
+}
 
 void Regex::CodeDeleter::operator()(pcre2_real_code_8* code) const {
   pcre2_code_free(code);
@@ -188,10 +201,24 @@ void RegexMatches::reset(std::string_view subject) {
   // Checked once here, so that no search needs to check it again.
   if (describe_invalid_utf8(subject)) {
     repaired_ = with_replacement_characters(subject);
-    subject_ = repaired_;
+    start_over(repaired_);
   } else {
-    subject_ = subject;
+    start_over(subject);
   }
+}
+
+void RegexMatches::reset(const Utf8Subject& checked, std::size_t start, std::size_t length) {
+  const std::string_view text = checked.text();
+  const std::string_view piece = text.substr(start, length);
+  if (at_character_boundary(text, start) && at_character_boundary(text, start + piece.size())) {
+    start_over(piece);
+  } else {
+    reset(piece);
+  }
+}
+
+void RegexMatches::start_over(std::string_view valid_subject) {
+  subject_ = valid_subject;
   position_ = 0;
   previous_end_.reset();
   work_ = {std::max(bounded_work_floor, bounded_work_per_byte * subject_.size()), 0};

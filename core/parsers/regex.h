@@ -55,6 +55,21 @@ class Regex {
   friend class RegexMatches;
 };
 
+// A text made valid UTF-8 once for many searches over its pieces: the text itself when it is valid,
+// otherwise a copy in which every byte that starts no character is U+FFFD, as a search sees it.
+class Utf8Subject {
+ public:
+  explicit Utf8Subject(std::string_view text);
+  Utf8Subject(const Utf8Subject&) = delete;
+  Utf8Subject& operator=(const Utf8Subject&) = delete;
+
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string repaired_;
+  std::string_view text_;
+};
+
 // The matches of one pattern in one subject, leftmost-first, from left to right without overlap:
 // each search starts where the previous match ended. After an empty match the search moves on by
 // one character, and an empty match right where the previous match ended is not counted.
@@ -69,6 +84,10 @@ class RegexMatches {
 
   // Starts over on `subject`, which must outlive the use of the group texts.
   void reset(std::string_view subject);
+
+  // Starts over on the piece of checked.text() that begins at `start` and runs for `length`
+  // bytes, without checking it again; a piece cut inside a character is checked as above.
+  void reset(const Utf8Subject& checked, std::size_t start, std::size_t length);
 
   // Moves to the next match: true when there is one, false after the last. Only a bounded
   // pattern can fail, with the engine's description, when its matching exceeds the bounds.
@@ -85,6 +104,7 @@ class RegexMatches {
     void operator()(pcre2_real_match_context_8* context) const;
   };
 
+  void start_over(std::string_view valid_subject);
   int search(std::size_t offset);
 
   const Regex& regex_;

@@ -88,6 +88,46 @@ TEST(RegexEngine, ClassesAndCaseFollowUnicode) {
   }
 }
 
+TEST(RegexEngine, PiecesOfACheckedTextReadAsSubjectsOfTheirOwn) {
+  struct Case {
+    std::string_view name;
+    std::string_view text;
+    std::size_t start;
+    std::size_t length;
+    std::vector<std::string> matches;
+  };
+  const Case cases[] = {
+      {"a piece of valid text", "ab|cd", 3, 2, {"c", "d"}},
+      {"stray bytes were replaced once for the whole text; offsets count in the checked text",
+       "a\xFF|b\xFE",
+       5,
+       4,
+       {"b", "\xEF\xBF\xBD"}},
+      {"a piece that starts inside a character is checked on its own",
+       "\xC3\xA9x",
+       1,
+       2,
+       {"\xEF\xBF\xBD", "x"}},
+      {"a piece that ends inside a character is checked on its own",
+       "x\xC3\xA9",
+       0,
+       2,
+       {"x", "\xEF\xBF\xBD"}},
+  };
+  const Regex any = Regex::program_pattern(".", MatchWork::unbounded);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Utf8Subject checked(c.text);
+    RegexMatches matches(any);
+    matches.reset(checked, c.start, c.length);
+    std::vector<std::string> texts;
+    while (matches.next().value_or(false)) {
+      texts.emplace_back(*matches.group(0));
+    }
+    EXPECT_EQ(texts, c.matches);
+  }
+}
+
 TEST(RegexEngine, IteratesLeftToRightWithoutOverlapAndStepsPastEmptyMatches) {
   struct Case {
     std::string_view name;
