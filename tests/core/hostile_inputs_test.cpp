@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -11,6 +12,7 @@
 #include "core/parsers/csv_parser.h"
 #include "core/parsers/iif_parser.h"
 #include "core/parsers/ofx_parser.h"
+#include "core/parsers/pdf_parser.h"
 #include "core/parsers/qif_parser.h"
 
 namespace pennywhistle::core {
@@ -23,6 +25,11 @@ using Reader = std::function<Result<std::vector<Transaction>>(std::string_view)>
 
 Result<std::vector<Transaction>> read_ofx(std::string_view payload) {
   return parse_ofx(payload, InputFormat::ofx);
+}
+
+// The PDF-text reader with the request's template, or the built-in one when there is none.
+Reader pdf_reader(std::optional<std::string> pdf_template = std::nullopt) {
+  return [pdf_template](std::string_view payload) { return parse_pdf_text(payload, pdf_template); };
 }
 
 std::string repeated(std::string_view piece, std::size_t times) {
@@ -78,6 +85,21 @@ const HostileCase hostile_cases[] = {
     {"OfxFiftyMegabytesNotUtf8InOneBlock", read_ofx,
      [] { return "<STMTTRN><TRNAMT>1<NAME>" + std::string(fifty_megabytes, '\xFF'); },
      std::size_t{1}},
+    {"PdfFiftyMegabytesOnOneLine", pdf_reader(),
+     [] { return "2024-01-15 " + std::string(fifty_megabytes, 'A') + " -1.00"; }, std::size_t{1}},
+    {"PdfTemplateOfNestedRepetitionsOnLongInput", pdf_reader("regex:(a+)+$"),
+     [] { return std::string(100'000, 'a') + "b"; },
+     "Invalid PDF template regex: match limit exceeded"},
+    {"PdfTemplateThatRescansFromEveryStart", pdf_reader("regex:(?P<amount>\\d+)\\D"),
+     [] { return std::string(std::size_t{1} << 20, '1'); },
+     "Invalid PDF template regex: match limit exceeded"},
+    {"PdfTemplateNestedTenThousandDeep",
+     pdf_reader("regex:" + std::string(10'000, '(') + std::string(10'000, ')')),
+     [] { return std::string("x"); },
+     "Invalid PDF template regex: parentheses are too deeply nested"},
+    {"PdfTemplateThatCompilesTooLarge", pdf_reader("regex:(?:(?:(?:a{1000}){1000}){1000})"),
+     [] { return std::string("x"); },
+     "Invalid PDF template regex: regular expression is too large"},
 };
 
 class HostileInputs : public testing::TestWithParam<HostileCase> {};
