@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/date.h"
 #include "core/text.h"
@@ -32,30 +33,43 @@ class Validator {
     check_description_length(transaction);
   }
 
-  // The map holds views of first-occurrence FITIDs, which this pass never rewrites, and the list
-  // does not move while it runs.
+  // A repaired FITID must not equal any FITID of the list or an earlier repair, or QuickBooks would
+  // still drop one of the two transactions as a duplicate; taken suffixes are skipped.
+  // The map holds views of first-occurrence FITIDs and the set views of repaired ones: neither is
+  // rewritten again while this runs, and the list does not move.
   void check_duplicate_fitids(std::vector<Transaction>& transactions, bool repair) {
     std::unordered_map<std::string_view, std::uint64_t> seen;
     seen.reserve(transactions.size());
+    for (const Transaction& transaction : transactions) {
+      if (transaction.fitid) {
+        seen.try_emplace(*transaction.fitid, 0);
+      }
+    }
+    std::unordered_set<std::string_view> repaired_values;
     for (Transaction& transaction : transactions) {
       if (!transaction.fitid) {
         continue;
       }
-      const auto [entry, first] = seen.try_emplace(*transaction.fitid, 0);
-      const std::uint64_t earlier = entry->second++;
-      if (first) {
+      std::uint64_t& occurrences = seen.find(*transaction.fitid)->second;
+      if (occurrences++ == 0) {
         continue;
       }
-      if (repair) {
-        std::string repaired = joined(*transaction.fitid, "-", std::to_string(earlier));
-        std::string message = joined("Duplicate FITID fixed: ", *transaction.fitid, " -> ");
-        message.append(repaired);
-        transaction.fitid = std::move(repaired);
-        add(transaction, "QB_DUPLICATE_FITID_FIXED", Severity::info, std::move(message), true);
-      } else {
+      if (!repair) {
         add(transaction, "QB_DUPLICATE_FITID", Severity::error,
             joined("Duplicate FITID detected: ", *transaction.fitid), false);
+        continue;
       }
+      std::uint64_t suffix = occurrences - 1;
+      std::string repaired = joined(*transaction.fitid, "-", std::to_string(suffix));
+      while (seen.contains(repaired) || repaired_values.contains(repaired)) {
+        repaired = joined(*transaction.fitid, "-", std::to_string(++suffix));
+      }
+      occurrences = suffix + 1;
+      std::string message = joined("Duplicate FITID fixed: ", *transaction.fitid, " -> ");
+      message.append(repaired);
+      transaction.fitid = std::move(repaired);
+      repaired_values.insert(*transaction.fitid);
+      add(transaction, "QB_DUPLICATE_FITID_FIXED", Severity::info, std::move(message), true);
     }
   }
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/parsers/line_cutting.h"
+#include "core/parsers/line_reading.h"
 #include "core/text.h"
 #include "core/transaction_id.h"
 
@@ -44,6 +44,10 @@ bool cut_fields(std::string_view row, std::array<std::string_view, used_fields>&
 Result<std::vector<Transaction>> parse_iif(std::string_view payload) {
   static constexpr std::string_view row_start = "TRNS\t";
   std::vector<Transaction> transactions;
+  // Reserving spares a long file the repeated growth of the list. Every accepted row begins with
+  // the row start, so its count bounds the transactions.
+  transactions.reserve(
+      transactions_to_reserve(count_occurrences(payload, row_start), payload.size()));
   TransactionIdSource ids;
   std::string_view rest = payload;
   std::string_view line;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/parsers/line_reading.h"
 #include "core/parsers/regex.h"
 #include "core/text.h"
 #include "core/transaction_id.h"
@@ -14,13 +15,15 @@ namespace {
 // Compared byte for byte: the lower-case tag is no marker.
 constexpr std::string_view block_marker = "<STMTTRN>";
 
-// Each pattern's group 1 holds the value; the tag names match in any letter case.
+// Each pattern's group 1 holds the value; the tag names match in any letter case. Each match
+// attempt takes the value at once or fails, so matching stays linear without bounds.
 struct TagPatterns {
-  Regex fitid = Regex::program_pattern("(?i)<FITID>([^\\r\\n<]+)");
-  Regex date = Regex::program_pattern("(?i)<DTPOSTED>(\\d{8})");
-  Regex amount = Regex::program_pattern("(?i)<TRNAMT>([-+]?\\d+(?:\\.\\d+)?)");
-  Regex name = Regex::program_pattern("(?i)<NAME>([^\\r\\n<]+)");
-  Regex memo = Regex::program_pattern("(?i)<MEMO>([^\\r\\n<]+)");
+  Regex fitid = Regex::program_pattern("(?i)<FITID>([^\\r\\n<]+)", MatchWork::unbounded);
+  Regex date = Regex::program_pattern("(?i)<DTPOSTED>(\\d{8})", MatchWork::unbounded);
+  Regex amount =
+      Regex::program_pattern("(?i)<TRNAMT>([-+]?\\d+(?:\\.\\d+)?)", MatchWork::unbounded);
+  Regex name = Regex::program_pattern("(?i)<NAME>([^\\r\\n<]+)", MatchWork::unbounded);
+  Regex memo = Regex::program_pattern("(?i)<MEMO>([^\\r\\n<]+)", MatchWork::unbounded);
 };
 
 const TagPatterns& tag_patterns() {
@@ -45,19 +48,10 @@ std::optional<std::string> trimmed(std::optional<std::string_view> value) {
   return std::string(trim_white_space(*value));
 }
 
-std::size_t count_blocks(std::string_view payload) {
-  std::size_t count = 0;
-  for (std::size_t at = payload.find(block_marker); at != std::string_view::npos;
-       at = payload.find(block_marker, at + block_marker.size())) {
-    ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 Result<std::vector<Transaction>> parse_ofx(std::string_view payload, InputFormat source_format) {
-  const std::size_t block_count = count_blocks(payload);
+  const std::size_t block_count = count_occurrences(payload, block_marker);
   if (block_count == 0) {
     return parse_error("No <STMTTRN> entries found in OFX/QFX/QBO payload");
   }
@@ -69,7 +63,7 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view payload, InputFormat
   RegexMatches memo(patterns.memo);
 
   std::vector<Transaction> transactions;
-  transactions.reserve(block_count);
+  transactions.reserve(transactions_to_reserve(block_count, payload.size()));
   TransactionIdSource ids;
   // The text before the first marker is never read; the last block runs to the end of the payload.
   std::size_t at = payload.find(block_marker);

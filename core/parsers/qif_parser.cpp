@@ -1,8 +1,9 @@
 #include "core/parsers/qif_parser.h"
 
+#include <algorithm>
 #include <optional>
 
-#include "core/parsers/line_cutting.h"
+#include "core/parsers/line_reading.h"
 #include "core/text.h"
 #include "core/transaction_id.h"
 
@@ -57,6 +58,9 @@ std::optional<std::string> owned(std::optional<std::string_view> value) {
 
 Result<std::vector<Transaction>> parse_qif(std::string_view payload) {
   std::vector<Transaction> transactions;
+  // At most one transaction per record; reserving spares a long statement the repeated growth.
+  transactions.reserve(transactions_to_reserve(
+      static_cast<std::size_t>(std::ranges::count(payload, '^')) + 1, payload.size()));
   TransactionIdSource ids;
   std::string_view rest = payload;
   // Every caret ends a record, wherever it stands; the text after the last caret is one more.
