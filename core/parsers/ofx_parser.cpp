@@ -20,8 +20,10 @@ constexpr std::string_view block_marker = "<STMTTRN>";
 struct TagPatterns {
   Regex fitid = Regex::program_pattern("(?i)<FITID>([^\\r\\n<]+)", MatchWork::unbounded);
   Regex date = Regex::program_pattern("(?i)<DTPOSTED>(\\d{8})", MatchWork::unbounded);
-  Regex amount =
-      Regex::program_pattern("(?i)<TRNAMT>([-+]?\\d+(?:\\.\\d+)?)", MatchWork::unbounded);
+  // A number that goes on past the match (1,234.56, a decimal comma, 1.5E2) is refused rather
+  // than cut short to a wrong amount.
+  Regex amount = Regex::program_pattern(
+      "(?i)<TRNAMT>([-+]?\\d++(?:\\.\\d++)?+)(?![.,eE]?\\d|[eE][-+]\\d)", MatchWork::unbounded);
   Regex name = Regex::program_pattern("(?i)<NAME>([^\\r\\n<]+)", MatchWork::unbounded);
   Regex memo = Regex::program_pattern("(?i)<MEMO>([^\\r\\n<]+)", MatchWork::unbounded);
 };

@@ -15,10 +15,13 @@ constexpr std::string_view template_prefix = "regex:";
 
 // Bounded: on a long line holding many dates and no amount, every date would scan the rest of the
 // line again.
+// The amount must end where its word ends and takes every decimal written: otherwise the greedy
+// description swallows a line's own amount and the next line's year becomes the amount, and 12.5
+// would read as 12.
 const Regex& built_in_pattern() {
   static const Regex pattern = Regex::program_pattern(
       "(?m)(?P<date>\\d{4}-\\d{2}-\\d{2}|\\d{2}/\\d{2}/\\d{4})\\s+"
-      "(?P<desc>[A-Za-z0-9\\-\\.,& ]{3,})\\s+(?P<amount>[-+]?\\d+(?:\\.\\d{2})?)",
+      "(?P<desc>[A-Za-z0-9\\-\\.,& ]{3,})\\s+(?P<amount>[-+]?\\d+(?:\\.\\d+)?)(?!\\S)",
       MatchWork::bounded);
   return pattern;
 }
