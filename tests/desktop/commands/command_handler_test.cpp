@@ -7,7 +7,10 @@
 #include <regex>
 #include <sstream>
 
+#include "core/pipeline.h"
+#include "desktop/json/json_text.h"
 #include "desktop/json/json_value.h"
+#include "desktop/json/request_reader.h"
 #include "tests/desktop/temporary_folder.h"
 
 namespace pennywhistle::desktop {
@@ -123,6 +126,68 @@ TEST(CommandHandler, RefusesARequestTextThatDoesNotRead) {
   for (const auto& [command, arguments, answer] : cases) {
     EXPECT_EQ(answer_of(command, arguments), answer) << arguments;
   }
+}
+
+// The arguments object carrying `request` as the text of the key.
+std::string arguments_with(std::string_view key, std::string_view request) {
+  std::string arguments = "{\"";
+  arguments.append(key).append("\":");
+  append_json_string(arguments, request);
+  arguments.append("}");
+  return arguments;
+}
+
+const JsonValue& member(const JsonValue& value, std::string_view key) {
+  return std::get<JsonObject>(value.data).find(key)->second;
+}
+
+constexpr std::string_view coffee_request =
+    R"({"inputFormat":"csv","outputFormat":"csv","raw":"date,description,amount\n)"
+    R"(2024-01-15,Coffee,-4.50\n","ruleSet":{"renameRules":[],"categoryMappings":[],)"
+    R"("splitTemplates":[]},"autoFixDuplicateFitid":true,"profileName":"Default"})";
+
+constexpr std::string_view trns_less_request =
+    R"(["iif","csv","!TRNS\tDATE\n",null,[[],[],[]],false])";
+
+TEST(CommandHandler, ConvertsAPayloadIntoTheResultsJson) {
+  const auto outcome = call("convert_payload", arguments_with("requestJson", coffee_request));
+  ASSERT_EQ(outcome.answers, 1);
+  ASSERT_TRUE(outcome.answer.ok) << outcome.answer.text;
+  EXPECT_TRUE(outcome.answer.text.starts_with(R"({"transactions":[{"id":")"))
+      << outcome.answer.text;
+
+  const auto result = parse_json_value(outcome.answer.text);
+  ASSERT_TRUE(result) << result.error();
+  const auto& transactions = std::get<JsonArray>(member(*result, "transactions").data);
+  ASSERT_EQ(transactions.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(member(transactions[0], "description").data), "Coffee");
+  EXPECT_EQ(std::get<double>(member(transactions[0], "amount").data), -4.5);
+  EXPECT_EQ(std::get<std::string>(member(*result, "outputFormat").data), "csv");
+}
+
+TEST(CommandHandler, AnswersTheCoreErrorTextWithNothingAdded) {
+  const auto request = parse_conversion_request(trns_less_request);
+  ASSERT_TRUE(request) << request.error();
+  const auto error = core::convert(*request);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(answer_of("convert_payload", arguments_with("requestJson", trns_less_request)),
+            "error: " + core::describe_error(error.error()));
+}
+
+TEST(CommandHandler, ConvertsABatchAndReportsFailuresApart) {
+  EXPECT_EQ(answer_of("batch_process", arguments_with("requestsJson", "[]")),
+            R"(ok: {"results":[],"failures":[]})");
+
+  const std::string batch =
+      "[" + std::string(coffee_request) + "," + std::string(trns_less_request) + "]";
+  const auto outcome = call("batch_process", arguments_with("requestsJson", batch));
+  ASSERT_TRUE(outcome.answer.ok) << outcome.answer.text;
+  const auto answer = parse_json_value(outcome.answer.text);
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(std::get<JsonArray>(member(*answer, "results").data).size(), 1u);
+  const auto& failures = std::get<JsonArray>(member(*answer, "failures").data);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_TRUE(std::get<std::string>(failures[0].data).starts_with("Parse error: "));
 }
 
 TEST(CommandHandler, AnswersDiagnosticsWhateverTheArguments) {

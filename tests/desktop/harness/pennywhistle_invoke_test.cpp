@@ -85,6 +85,13 @@ TEST_F(PennywhistleInvoke, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
       {R"({"command":"export_bug_bundle","args":{"resultJson":"{\"b\":\"tab\\there\",\"a\":[]}"}})",
        literal(R"({"ok":true,"answer":")") + literal(root_.string()) +
            R"(/pennywhistle/bug-report-[0-9]{8}-[0-9]{6}\.json"\})"},
+      {R"({"command":"convert_payload","args":{"requestJson":"[\"csv\",\"qbo\",)"
+       R"(\"date,description,amount\\n2024-01-15,Coffee,-4.50\\n\",null,[[],[],[]],true]"}})",
+       literal(R"({"ok":true,"answer":"{\"transactions\":[{\"id\":\")") + ".*" +
+           literal(R"(\"description\":\"Coffee\")") + ".*" +
+           literal(R"(\"outputFormat\":\"qbo\")") + ".*"},
+      {R"({"command":"batch_process","args":{"requestsJson":"[]","other":[1,{"x":null}]}})",
+       literal(R"({"ok":true,"answer":"{\"results\":[],\"failures\":[]}"})")},
       {"  {\"args\" : {\"resultJson\" : \"1\"} , \"command\" : \"export_bug_bundle\"}\r",
        literal(R"({"ok":true,"answer":")") + ".*" + literal(R"(.json"})")},
   };
