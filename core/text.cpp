@@ -213,4 +213,13 @@ void append_csv_row(std::string& out, std::initializer_list<std::string_view> fi
   out.push_back('\n');
 }
 
+std::size_t count_occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace pennywhistle::core

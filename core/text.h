@@ -36,4 +36,7 @@ inline std::string_view value_or_empty(const std::optional<std::string>& text) {
   return text ? std::string_view(*text) : std::string_view();
 }
 
+// How often `part` (not empty) stands in `text`, counting occurrences that do not overlap.
+std::size_t count_occurrences(std::string_view text, std::string_view part);
+
 }  // namespace pennywhistle::core

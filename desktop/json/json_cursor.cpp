@@ -55,6 +55,22 @@ void append_utf8(std::string& out, std::uint32_t code) {
   }
 }
 
+// The index of the first quotation mark, backslash or control character from `from` on, or the
+// text's size. Runs through a whole payload, so it works on plain pointers.
+std::size_t find_string_stop(std::string_view text, std::size_t from) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* at = begin + from;
+  while (at != end) {
+    const auto byte = static_cast<unsigned char>(*at);
+    if (byte == '"' || byte == '\\' || byte < 0x20) {
+      break;
+    }
+    ++at;
+  }
+  return static_cast<std::size_t>(at - begin);
+}
+
 // The power of ten of a number literal's first significant digit; 0 for a literal of zeros.
 long long first_digit_power(std::string_view literal) {
   if (literal.front() == '-') {
@@ -177,13 +193,7 @@ JsonRead<std::string_view> JsonCursor::read_string_body() {
   std::size_t start = index_;
   const auto size = text_.size();
   while (true) {
-    while (index_ < size) {
-      const auto byte = static_cast<unsigned char>(text_[index_]);
-      if (byte == '"' || byte == '\\' || byte < 0x20) {
-        break;
-      }
-      ++index_;
-    }
+    index_ = find_string_stop(text_, index_);
     if (index_ == size) {
       return std::unexpected(error_here(std::string(eof_string)));
     }
@@ -204,6 +214,11 @@ JsonRead<std::string_view> JsonCursor::read_string_body() {
       ++index_;
       return std::unexpected(
           error_here("control character (\\u0000-\\u001F) found while parsing a string"));
+    }
+    if (!escaped && scratch_.capacity() < size - start) {
+      // Decoding never lengthens a string, so the rest of the text bounds it: one allocation,
+      // whose untouched part costs nothing.
+      scratch_.reserve(size - start);
     }
     escaped = true;
     scratch_.append(text_.substr(start, index_ - start));
@@ -277,13 +292,7 @@ JsonRead<std::string_view> JsonCursor::read_string_body() {
 JsonRead<void> JsonCursor::skip_string() {
   const auto size = text_.size();
   while (true) {
-    while (index_ < size) {
-      const auto byte = static_cast<unsigned char>(text_[index_]);
-      if (byte == '"' || byte == '\\' || byte < 0x20) {
-        break;
-      }
-      ++index_;
-    }
+    index_ = find_string_stop(text_, index_);
     if (index_ == size) {
       return std::unexpected(error_here(std::string(eof_string)));
     }
