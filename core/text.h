@@ -16,6 +16,9 @@ std::string_view trim_white_space(std::string_view text);
 // sets `length` to its byte count. False for anything else, malformed UTF-8 included.
 bool starts_with_white_space(std::string_view text, std::size_t& length);
 
+// The value of a hexadecimal digit in either case, or -1 for any other character.
+int hex_digit_value(char c);
+
 // Whole text: optional sign, digits with at most one point (a digit on either side), optional
 // exponent; or the words inf, infinity, nan in any case. Overflow gives infinity, underflow zero.
 std::optional<double> parse_decimal(std::string_view text);

@@ -26,19 +26,14 @@ JsonRead<Invocation> read_invocation_members(JsonCursor& cursor) {
   bool has_command = false;
   bool has_arguments = false;
   while (true) {
-    const auto more = cursor.next_member(first);
-    if (!more) {
-      return std::unexpected(more.error());
-    }
-    if (!*more) {
-      break;
-    }
-    cursor.advance();
-    const auto name_text = cursor.read_string_body();
+    const auto name_text = cursor.next_member_name(first);
     if (!name_text) {
       return std::unexpected(name_text.error());
     }
-    const std::string name(*name_text);
+    if (!*name_text) {
+      break;
+    }
+    const std::string name(**name_text);
     const bool is_command = name == "command";
     const bool is_arguments = name == "args";
     if ((is_command && has_command) || (is_arguments && has_arguments)) {

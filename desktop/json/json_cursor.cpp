@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/text.h"
 #include "core/utf8.h"
 #include "desktop/json/found_description.h"
 
@@ -22,19 +23,6 @@ constexpr std::string_view trailing_characters = "trailing characters";
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
 }
 
 void append_utf8(std::string& out, std::uint32_t code) {
@@ -176,7 +164,7 @@ JsonRead<std::uint16_t> JsonCursor::read_hex_escape() {
   int value = 0;
   bool hexadecimal = true;
   for (std::size_t k = 0; k < 4; ++k) {
-    const int digit = hex_value(text_[index_ + k]);
+    const int digit = core::hex_digit_value(text_[index_ + k]);
     hexadecimal = hexadecimal && digit >= 0;
     value = value * 16 + std::max(digit, 0);
   }
@@ -460,6 +448,22 @@ JsonRead<bool> JsonCursor::next_member(bool& first) {
     return std::unexpected(error_at_next("key must be a string"));
   }
   return true;
+}
+
+JsonRead<std::optional<std::string_view>> JsonCursor::next_member_name(bool& first) {
+  const auto more = next_member(first);
+  if (!more) {
+    return std::unexpected(more.error());
+  }
+  if (!*more) {
+    return std::nullopt;
+  }
+  ++index_;
+  const auto name = read_string_body();
+  if (!name) {
+    return std::unexpected(name.error());
+  }
+  return *name;
 }
 
 JsonRead<void> JsonCursor::read_colon() {
