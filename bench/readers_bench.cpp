@@ -4,6 +4,7 @@
 #include "bench/statement_generator.h"
 #include "core/parsers/csv_parser.h"
 #include "core/parsers/iif_parser.h"
+#include "core/parsers/ofx_parser.h"
 #include "core/parsers/qif_parser.h"
 
 namespace pennywhistle::bench {
@@ -26,6 +27,12 @@ void ReadStatement(benchmark::State& state, core::InputFormat format, Reader rea
 }
 
 BENCHMARK_CAPTURE(ReadStatement, csv, core::InputFormat::csv, core::parse_csv)
+    ->Arg(1000)
+    ->Arg(100000);
+BENCHMARK_CAPTURE(ReadStatement, ofx, core::InputFormat::ofx,
+                  [](std::string_view payload) {
+                    return core::parse_ofx(payload, core::InputFormat::ofx);
+                  })
     ->Arg(1000)
     ->Arg(100000);
 BENCHMARK_CAPTURE(ReadStatement, qif, core::InputFormat::qif, core::parse_qif)

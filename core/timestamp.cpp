@@ -54,6 +54,24 @@ std::string format_rfc3339(UtcNanoseconds time) {
   return text;
 }
 
+std::string format_compact_utc(UtcNanoseconds time) {
+  using namespace std::chrono;
+  const auto day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss clock{floor<seconds>(time - day)};
+
+  std::string text;
+  text.reserve(15);
+  append_padded(text, static_cast<int>(date.year()), 4);
+  append_padded(text, static_cast<unsigned>(date.month()), 2);
+  append_padded(text, static_cast<unsigned>(date.day()), 2);
+  text.push_back('-');
+  append_padded(text, clock.hours().count(), 2);
+  append_padded(text, clock.minutes().count(), 2);
+  append_padded(text, clock.seconds().count(), 2);
+  return text;
+}
+
 std::string rfc3339_now() {
   return format_rfc3339(
       std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));

@@ -4,6 +4,7 @@
 
 #include "core/parsers/csv_parser.h"
 #include "core/parsers/iif_parser.h"
+#include "core/parsers/ofx_parser.h"
 #include "core/parsers/qif_parser.h"
 
 namespace pennywhistle::bench {
@@ -24,6 +25,8 @@ TEST(StatementGenerator, WritesStatementsTheReadersTakeWhole) {
   constexpr std::size_t count = 500;
   EXPECT_EQ(core::parse_qif(generate_statement(InputFormat::qif, count))->size(), count);
   EXPECT_EQ(core::parse_iif(generate_statement(InputFormat::iif, count))->size(), count);
+  EXPECT_EQ(core::parse_ofx(generate_statement(InputFormat::qbo, count), InputFormat::qbo)->size(),
+            count);
 
   auto read = core::parse_csv(generate_statement(InputFormat::csv, count, 9));
   ASSERT_TRUE(read.has_value());

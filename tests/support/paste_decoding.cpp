@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/utf8.h"
+
 namespace pennywhistle::test_support {
 
 namespace {
@@ -58,44 +60,6 @@ constexpr CharsetName charset_names[] = {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    const unsigned char first = byte(i);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    std::uint32_t least = 0;
-    if (first < 0x80) {
-      ++i;
-      continue;
-    } else if ((first & 0xE0) == 0xC0) {
-      length = 2, code = first & 0x1Fu, least = 0x80;
-    } else if ((first & 0xF0) == 0xE0) {
-      length = 3, code = first & 0x0Fu, least = 0x800;
-    } else if ((first & 0xF8) == 0xF0) {
-      length = 4, code = first & 0x07u, least = 0x10000;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i < length) {
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((byte(i + k) & 0xC0) != 0x80) {
-        return false;
-      }
-      code = (code << 6) | (byte(i + k) & 0x3Fu);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 std::optional<Charset> header_charset(std::string_view bytes) {
   // The header ends where the markup begins; some exports put it all on one line.
   const std::string_view header = bytes.substr(0, bytes.find('<'));
@@ -120,7 +84,7 @@ std::optional<Charset> header_charset(std::string_view bytes) {
 }
 
 std::string decode_as_pasted(std::string_view bytes, std::optional<Charset> declared) {
-  if (is_valid_utf8(bytes)) {
+  if (!core::describe_invalid_utf8(bytes)) {
     return std::string(bytes);
   }
   const Charset charset = declared.value_or(Charset::latin1);

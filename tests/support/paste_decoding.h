@@ -10,8 +10,6 @@ namespace pennywhistle::test_support {
 
 enum class Charset { latin1, windows1252 };
 
-bool is_valid_utf8(std::string_view bytes);
-
 // The charset an OFX-style "CHARSET:" header entry names (1252, 8859-1 and their long forms),
 // looked for before the first "<"; absent when there is none or it names another charset.
 std::optional<Charset> header_charset(std::string_view bytes);

@@ -2,31 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/utf8.h"
 #include "tests/support/statement_files.h"
 
 namespace pennywhistle::test_support {
 namespace {
-
-TEST(PasteDecoding, TellsValidUtf8FromEverythingElse) {
-  struct Case {
-    std::string_view bytes;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"", true},
-      {"plain", true},
-      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
-      {"caf\xE9", false},           // Latin-1 byte
-      {"\xE2\x82", false},          // cut sequence
-      {"\xC0\xAF", false},          // overlong
-      {"\xED\xA0\x80", false},      // surrogate
-      {"\xF4\x90\x80\x80", false},  // past U+10FFFF
-      {"\x80", false},              // lone continuation byte
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
-  }
-}
 
 TEST(PasteDecoding, FindsTheDeclaredCharsetInAnOfxStyleHeader) {
   struct Case {
@@ -69,7 +49,7 @@ TEST(PasteDecoding, DecodesFromTheDeclaredCharsetElseLatin1) {
 TEST(PasteDecoding, DecodesARealWindows1252Export) {
   const std::string text = decode_as_pasted(
       read_bytes(PENNYWHISTLE_REALWORLD_DIR "/actual/packages/loot-core/src/mocks/files/1252.qfx"));
-  EXPECT_TRUE(is_valid_utf8(text));
+  EXPECT_EQ(core::describe_invalid_utf8(text), std::nullopt);
   EXPECT_NE(text.find("<NAME>Caf\xC3\xA9 M\xC3\xA9tro \xE2\x82\xAC"), std::string::npos);
 }
 

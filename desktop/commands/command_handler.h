@@ -1,0 +1,36 @@
+// The one door from the web page into the native code: the four commands, chosen by exact name,
+// reading their arguments from the page's JSON text and answering each handled call exactly once.
+// Keeps no state between calls; never throws.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pennywhistle::desktop {
+
+// A command's answer: a success text, or an error text that the page receives as a string value.
+struct CommandAnswer {
+  bool ok = false;
+  std::string text;
+};
+
+// The shell's means of answering one call.
+using Responder = std::function<void(CommandAnswer answer)>;
+
+struct CommandCall {
+  std::string_view command;
+  // The named arguments as the page passed them: the JSON text of one object.
+  std::string_view arguments_json;
+  Responder respond;
+};
+
+// True when the name is one of the four commands: the command ran and `respond` was called once.
+// False, at once and without answering, for any other name; the shell then answers
+// command_not_found(name).
+bool command_handler(const CommandCall& call);
+
+// "Command {} not found", the shell's answer for a name the handler does not take.
+std::string command_not_found(std::string_view command);
+
+}  // namespace pennywhistle::desktop

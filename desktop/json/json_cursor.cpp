@@ -1,0 +1,659 @@
+#include "desktop/json/json_cursor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "core/utf8.h"
+#include "desktop/json/found_description.h"
+
+namespace pennywhistle::desktop {
+
+namespace {
+
+constexpr std::string_view eof_value = "EOF while parsing a value";
+constexpr std::string_view eof_string = "EOF while parsing a string";
+constexpr std::string_view eof_object = "EOF while parsing an object";
+constexpr std::string_view eof_list = "EOF while parsing a list";
+constexpr std::string_view trailing_comma = "trailing comma";
+constexpr std::string_view trailing_characters = "trailing characters";
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+void append_utf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+// The power of ten of a number literal's first significant digit; 0 for a literal of zeros.
+long long first_digit_power(std::string_view literal) {
+  if (literal.front() == '-') {
+    literal.remove_prefix(1);
+  }
+  const auto mark = literal.find_first_of("eE");
+  long long exponent = 0;
+  if (mark != std::string_view::npos) {
+    auto digits = literal.substr(mark + 1);
+    const bool negative = digits.front() == '-';
+    if (digits.front() == '-' || digits.front() == '+') {
+      digits.remove_prefix(1);
+    }
+    for (const char c : digits) {
+      exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000'000LL);
+    }
+    if (negative) {
+      exponent = -exponent;
+    }
+    literal = literal.substr(0, mark);
+  }
+  const auto point = literal.find('.');
+  const auto integer = literal.substr(0, point);
+  if (const auto first = integer.find_first_not_of('0'); first != std::string_view::npos) {
+    return static_cast<long long>(integer.size() - 1 - first) + exponent;
+  }
+  if (point != std::string_view::npos) {
+    const auto fraction = literal.substr(point + 1);
+    if (const auto first = fraction.find_first_not_of('0'); first != std::string_view::npos) {
+      return exponent - static_cast<long long>(first) - 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string describe_json_error(std::string_view text, const JsonError& error) {
+  const auto point = std::min(error.point, text.size());
+  const auto before = text.substr(0, point);
+  const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+  const auto last_break = before.rfind('\n');
+  const auto column = last_break == std::string_view::npos ? point : point - last_break - 1;
+  std::string message = error.message;
+  message.append(" at line ")
+      .append(std::to_string(line))
+      .append(" column ")
+      .append(std::to_string(column));
+  return message;
+}
+
+double JsonNumber::as_double() const {
+  switch (kind) {
+    case Kind::unsigned_integer:
+      return static_cast<double>(unsigned_value);
+    case Kind::negative_integer:
+      return static_cast<double>(negative_value);
+    case Kind::floating:
+      break;
+  }
+  return floating_value;
+}
+
+std::optional<char> JsonCursor::peek_token() {
+  while (index_ < text_.size()) {
+    const char c = text_[index_];
+    if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+      return c;
+    }
+    ++index_;
+  }
+  return std::nullopt;
+}
+
+JsonError JsonCursor::error_here(std::string message) const {
+  return JsonError{std::move(message), index_, true};
+}
+
+JsonError JsonCursor::error_at_next(std::string message) const {
+  return JsonError{std::move(message), std::min(index_ + 1, text_.size()), true};
+}
+
+JsonError JsonCursor::place(JsonError error) const {
+  if (!error.positioned) {
+    error.point = index_;
+    error.positioned = true;
+  }
+  return error;
+}
+
+JsonRead<void> JsonCursor::enter() {
+  if (--remaining_depth_ == 0) {
+    return std::unexpected(error_at_next("recursion limit exceeded"));
+  }
+  return {};
+}
+
+JsonRead<std::uint16_t> JsonCursor::read_hex_escape() {
+  if (text_.size() - index_ < 4) {
+    index_ = text_.size();
+    return std::unexpected(error_here(std::string(eof_string)));
+  }
+  int value = 0;
+  bool hexadecimal = true;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const int digit = hex_value(text_[index_ + k]);
+    hexadecimal = hexadecimal && digit >= 0;
+    value = value * 16 + std::max(digit, 0);
+  }
+  index_ += 4;
+  if (!hexadecimal) {
+    return std::unexpected(error_here("invalid escape"));
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+JsonRead<std::string_view> JsonCursor::read_string_body() {
+  scratch_.clear();
+  bool escaped = false;
+  std::size_t start = index_;
+  const auto size = text_.size();
+  while (true) {
+    while (index_ < size) {
+      const auto byte = static_cast<unsigned char>(text_[index_]);
+      if (byte == '"' || byte == '\\' || byte < 0x20) {
+        break;
+      }
+      ++index_;
+    }
+    if (index_ == size) {
+      return std::unexpected(error_here(std::string(eof_string)));
+    }
+    const char c = text_[index_];
+    if (c == '"') {
+      std::string_view decoded = text_.substr(start, index_ - start);
+      if (escaped) {
+        scratch_.append(decoded);
+        decoded = scratch_;
+      }
+      ++index_;
+      if (core::describe_invalid_utf8(decoded)) {
+        return std::unexpected(error_here("invalid unicode code point"));
+      }
+      return decoded;
+    }
+    if (c != '\\') {
+      ++index_;
+      return std::unexpected(
+          error_here("control character (\\u0000-\\u001F) found while parsing a string"));
+    }
+    escaped = true;
+    scratch_.append(text_.substr(start, index_ - start));
+    ++index_;
+    if (index_ == size) {
+      return std::unexpected(error_here(std::string(eof_string)));
+    }
+    switch (text_[index_++]) {
+      case '"':
+        scratch_.push_back('"');
+        break;
+      case '\\':
+        scratch_.push_back('\\');
+        break;
+      case '/':
+        scratch_.push_back('/');
+        break;
+      case 'b':
+        scratch_.push_back('\b');
+        break;
+      case 'f':
+        scratch_.push_back('\f');
+        break;
+      case 'n':
+        scratch_.push_back('\n');
+        break;
+      case 'r':
+        scratch_.push_back('\r');
+        break;
+      case 't':
+        scratch_.push_back('\t');
+        break;
+      case 'u': {
+        const auto first = read_hex_escape();
+        if (!first) {
+          return std::unexpected(first.error());
+        }
+        std::uint32_t code = *first;
+        if (code >= 0xDC00 && code <= 0xDFFF) {
+          return std::unexpected(error_here("lone leading surrogate in hex escape"));
+        }
+        if (code >= 0xD800 && code <= 0xDBFF) {
+          // A high surrogate must be followed by the \u escape of a low one.
+          for (const char expected : {'\\', 'u'}) {
+            if (index_ == size) {
+              return std::unexpected(error_here(std::string(eof_string)));
+            }
+            if (text_[index_++] != expected) {
+              return std::unexpected(error_here("unexpected end of hex escape"));
+            }
+          }
+          const auto second = read_hex_escape();
+          if (!second) {
+            return std::unexpected(second.error());
+          }
+          if (*second < 0xDC00 || *second > 0xDFFF) {
+            return std::unexpected(error_here("lone leading surrogate in hex escape"));
+          }
+          code = 0x10000 + ((code - 0xD800) << 10) + (*second - 0xDC00u);
+        }
+        append_utf8(scratch_, code);
+        break;
+      }
+      default:
+        return std::unexpected(error_here("invalid escape"));
+    }
+    start = index_;
+  }
+}
+
+JsonRead<void> JsonCursor::skip_string() {
+  const auto size = text_.size();
+  while (true) {
+    while (index_ < size) {
+      const auto byte = static_cast<unsigned char>(text_[index_]);
+      if (byte == '"' || byte == '\\' || byte < 0x20) {
+        break;
+      }
+      ++index_;
+    }
+    if (index_ == size) {
+      return std::unexpected(error_here(std::string(eof_string)));
+    }
+    const char c = text_[index_++];
+    if (c == '"') {
+      return {};
+    }
+    if (c != '\\') {
+      return std::unexpected(
+          error_here("control character (\\u0000-\\u001F) found while parsing a string"));
+    }
+    if (index_ == size) {
+      return std::unexpected(error_here(std::string(eof_string)));
+    }
+    switch (text_[index_++]) {
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't':
+        break;
+      case 'u':
+        if (const auto code = read_hex_escape(); !code) {
+          return std::unexpected(code.error());
+        }
+        break;
+      default:
+        return std::unexpected(error_here("invalid escape"));
+    }
+  }
+}
+
+JsonRead<void> JsonCursor::read_literal_rest(std::string_view rest) {
+  for (const char expected : rest) {
+    if (index_ == text_.size()) {
+      return std::unexpected(error_here(std::string(eof_value)));
+    }
+    if (text_[index_++] != expected) {
+      return std::unexpected(error_here("expected ident"));
+    }
+  }
+  return {};
+}
+
+// Checks a number's syntax; true when it has neither fraction nor exponent.
+JsonRead<bool> JsonCursor::scan_number() {
+  const auto size = text_.size();
+  if (text_[index_] == '-') {
+    ++index_;
+  }
+  if (index_ == size) {
+    return std::unexpected(error_here(std::string(eof_value)));
+  }
+  const char lead = text_[index_++];
+  if (lead == '0') {
+    if (index_ < size && is_digit(text_[index_])) {
+      return std::unexpected(error_at_next("invalid number"));
+    }
+  } else if (is_digit(lead)) {
+    while (index_ < size && is_digit(text_[index_])) {
+      ++index_;
+    }
+  } else {
+    return std::unexpected(error_here("invalid number"));
+  }
+  bool integral = true;
+  if (index_ < size && text_[index_] == '.') {
+    integral = false;
+    ++index_;
+    if (index_ == size) {
+      return std::unexpected(error_at_next(std::string(eof_value)));
+    }
+    if (!is_digit(text_[index_])) {
+      return std::unexpected(error_at_next("invalid number"));
+    }
+    while (index_ < size && is_digit(text_[index_])) {
+      ++index_;
+    }
+  }
+  if (index_ < size && (text_[index_] == 'e' || text_[index_] == 'E')) {
+    integral = false;
+    ++index_;
+    if (index_ < size && (text_[index_] == '+' || text_[index_] == '-')) {
+      ++index_;
+    }
+    if (index_ == size) {
+      return std::unexpected(error_here(std::string(eof_value)));
+    }
+    if (!is_digit(text_[index_++])) {
+      return std::unexpected(error_here("invalid number"));
+    }
+    while (index_ < size && is_digit(text_[index_])) {
+      ++index_;
+    }
+  }
+  return integral;
+}
+
+JsonRead<JsonNumber> JsonCursor::read_number() {
+  const auto start = index_;
+  const auto integral = scan_number();
+  if (!integral) {
+    return std::unexpected(integral.error());
+  }
+  const auto literal = text_.substr(start, index_ - start);
+  const bool negative = literal.front() == '-';
+  JsonNumber number;
+  if (*integral) {
+    const auto digits = negative ? literal.substr(1) : literal;
+    std::uint64_t magnitude = 0;
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    constexpr auto most_negative = std::numeric_limits<std::int64_t>::min();
+    constexpr auto most_negative_magnitude = std::uint64_t{1} << 63;
+    if (parsed.ec == std::errc{} && !negative) {
+      number.kind = JsonNumber::Kind::unsigned_integer;
+      number.unsigned_value = magnitude;
+      return number;
+    }
+    if (parsed.ec == std::errc{} && magnitude != 0 && magnitude <= most_negative_magnitude) {
+      number.kind = JsonNumber::Kind::negative_integer;
+      number.negative_value = magnitude == most_negative_magnitude
+                                  ? most_negative
+                                  : -static_cast<std::int64_t>(magnitude);
+      return number;
+    }
+  }
+  number.kind = JsonNumber::Kind::floating;
+  const auto parsed =
+      std::from_chars(literal.data(), literal.data() + literal.size(), number.floating_value);
+  if (parsed.ec == std::errc::result_out_of_range || std::isinf(number.floating_value)) {
+    if (first_digit_power(literal) > 0) {
+      return std::unexpected(error_here("number out of range"));
+    }
+    number.floating_value = negative ? -0.0 : 0.0;
+  }
+  return number;
+}
+
+JsonRead<bool> JsonCursor::next_member(bool& first) {
+  auto peek = peek_token();
+  if (!peek) {
+    return std::unexpected(error_at_next(std::string(eof_object)));
+  }
+  if (*peek == '}') {
+    return false;
+  }
+  if (first) {
+    first = false;
+  } else if (*peek == ',') {
+    ++index_;
+    peek = peek_token();
+    if (!peek) {
+      return std::unexpected(error_at_next(std::string(eof_value)));
+    }
+    if (*peek == '}') {
+      return std::unexpected(error_at_next(std::string(trailing_comma)));
+    }
+  } else {
+    return std::unexpected(error_at_next("expected `,` or `}`"));
+  }
+  if (*peek != '"') {
+    return std::unexpected(error_at_next("key must be a string"));
+  }
+  return true;
+}
+
+JsonRead<void> JsonCursor::read_colon() {
+  const auto peek = peek_token();
+  if (!peek) {
+    return std::unexpected(error_at_next(std::string(eof_object)));
+  }
+  if (*peek != ':') {
+    return std::unexpected(error_at_next("expected `:`"));
+  }
+  ++index_;
+  return {};
+}
+
+JsonRead<bool> JsonCursor::next_element(bool& first) {
+  auto peek = peek_token();
+  if (!peek) {
+    return std::unexpected(error_at_next(std::string(eof_list)));
+  }
+  if (*peek == ']') {
+    return false;
+  }
+  if (first) {
+    first = false;
+    return true;
+  }
+  if (*peek != ',') {
+    return std::unexpected(error_at_next("expected `,` or `]`"));
+  }
+  ++index_;
+  peek = peek_token();
+  if (!peek) {
+    return std::unexpected(error_at_next(std::string(eof_value)));
+  }
+  if (*peek == ']') {
+    return std::unexpected(error_at_next(std::string(trailing_comma)));
+  }
+  return true;
+}
+
+JsonRead<void> JsonCursor::close_object() {
+  const auto peek = peek_token();
+  if (!peek) {
+    return std::unexpected(error_at_next(std::string(eof_object)));
+  }
+  if (*peek == '}') {
+    ++index_;
+    return {};
+  }
+  return std::unexpected(
+      error_at_next(std::string(*peek == ',' ? trailing_comma : trailing_characters)));
+}
+
+JsonRead<void> JsonCursor::close_array() {
+  const auto peek = peek_token();
+  if (!peek) {
+    return std::unexpected(error_at_next(std::string(eof_list)));
+  }
+  if (*peek == ']') {
+    ++index_;
+    return {};
+  }
+  if (*peek == ',') {
+    ++index_;
+    const auto next = peek_token();
+    if (next && *next == ']') {
+      return std::unexpected(error_at_next(std::string(trailing_comma)));
+    }
+  }
+  return std::unexpected(error_at_next(std::string(trailing_characters)));
+}
+
+JsonRead<void> JsonCursor::finish() {
+  if (peek_token()) {
+    return std::unexpected(error_at_next(std::string(trailing_characters)));
+  }
+  return {};
+}
+
+JsonRead<void> JsonCursor::skip_value() {
+  open_brackets_.clear();
+  bool first = false;
+  while (true) {
+    const auto peek = peek_token();
+    if (!peek) {
+      return std::unexpected(error_at_next(std::string(eof_value)));
+    }
+    JsonRead<void> scalar;
+    switch (*peek) {
+      case 'n':
+        ++index_;
+        scalar = read_literal_rest("ull");
+        break;
+      case 't':
+        ++index_;
+        scalar = read_literal_rest("rue");
+        break;
+      case 'f':
+        ++index_;
+        scalar = read_literal_rest("alse");
+        break;
+      case '"':
+        ++index_;
+        scalar = skip_string();
+        break;
+      case '[':
+      case '{':
+        ++index_;
+        open_brackets_.push_back(*peek);
+        first = true;
+        break;
+      default:
+        if (*peek != '-' && !is_digit(*peek)) {
+          return std::unexpected(error_at_next("expected value"));
+        }
+        if (const auto integral = scan_number(); !integral) {
+          scalar = std::unexpected(integral.error());
+        }
+        break;
+    }
+    if (!scalar) {
+      return scalar;
+    }
+    // Close what is finished until another value is due.
+    while (!open_brackets_.empty()) {
+      const bool in_object = open_brackets_.back() == '{';
+      const auto more = in_object ? next_member(first) : next_element(first);
+      if (!more) {
+        return std::unexpected(more.error());
+      }
+      if (*more) {
+        break;
+      }
+      ++index_;
+      open_brackets_.pop_back();
+    }
+    if (open_brackets_.empty()) {
+      return {};
+    }
+    if (open_brackets_.back() == '{') {
+      ++index_;
+      if (auto name = skip_string(); !name) {
+        return name;
+      }
+      if (auto colon = read_colon(); !colon) {
+        return colon;
+      }
+    }
+  }
+}
+
+JsonError JsonCursor::invalid_type(std::string_view expected) {
+  const auto peek = peek_token();
+  std::string found;
+  if (!peek) {
+    return error_at_next("expected value");
+  }
+  switch (*peek) {
+    case 'n':
+      ++index_;
+      if (auto rest = read_literal_rest("ull"); !rest) {
+        return rest.error();
+      }
+      found = found_null;
+      break;
+    case 't':
+    case 'f': {
+      ++index_;
+      const bool value = *peek == 't';
+      if (auto rest = read_literal_rest(value ? "rue" : "alse"); !rest) {
+        return rest.error();
+      }
+      found = describe_found_boolean(value);
+      break;
+    }
+    case '"': {
+      ++index_;
+      const auto text = read_string_body();
+      if (!text) {
+        return text.error();
+      }
+      found = describe_found_string(*text);
+      break;
+    }
+    case '[':
+      found = found_sequence;
+      break;
+    case '{':
+      found = found_map;
+      break;
+    default: {
+      if (*peek != '-' && !is_digit(*peek)) {
+        return error_at_next("expected value");
+      }
+      const auto number = read_number();
+      if (!number) {
+        return number.error();
+      }
+      found = describe_found_number(*number);
+      break;
+    }
+  }
+  return error_here(invalid_type_message(found, expected));
+}
+
+}  // namespace pennywhistle::desktop

@@ -1,0 +1,136 @@
+// One pass over a JSON text (RFC 8259) with the reader's fixed messages and byte positions: the
+// grammar shared by the request reader, the generic value reader and the harness's line reader.
+// Nothing here allocates per value except the scratch buffer that decoded strings reuse.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pennywhistle::desktop {
+
+// A reading's failure. `point` counts the bytes up to and including the byte the message is
+// about; an error made without knowing its place (a missing member, say) gets one later.
+struct JsonError {
+  std::string message;
+  std::size_t point = 0;
+  bool positioned = true;
+};
+
+template <typename T>
+using JsonRead = std::expected<T, JsonError>;
+
+// The message followed by " at line {} column {}" for the error's point in `text`.
+std::string describe_json_error(std::string_view text, const JsonError& error);
+
+// A JSON number as read: integers that fit 64 bits stay integers, everything else is a double.
+struct JsonNumber {
+  enum class Kind { unsigned_integer, negative_integer, floating };
+  Kind kind = Kind::unsigned_integer;
+  std::uint64_t unsigned_value = 0;
+  std::int64_t negative_value = 0;
+  double floating_value = 0.0;
+
+  double as_double() const;
+};
+
+class JsonCursor {
+ public:
+  explicit JsonCursor(std::string_view text) : text_(text) {}
+
+  std::string_view text() const { return text_; }
+  std::size_t index() const { return index_; }
+
+  // Skips white space and shows the next byte without taking it; none at the end of the text.
+  std::optional<char> peek_token();
+  void advance() { ++index_; }
+
+  // An error about the last byte taken, or about the next byte (the last one at the end).
+  JsonError error_here(std::string message) const;
+  JsonError error_at_next(std::string message) const;
+  // Gives an error that has no place yet the current one.
+  JsonError place(JsonError error) const;
+
+  // At an opening bracket, before taking it: one level of the nesting budget, or the error.
+  JsonRead<void> enter();
+  void leave() { ++remaining_depth_; }
+
+  // After the opening quotation mark: the decoded text, valid until the next string is read.
+  JsonRead<std::string_view> read_string_body();
+  // At "-" or a digit.
+  JsonRead<JsonNumber> read_number();
+  // After the first letter of true, false or null: the rest of the word.
+  JsonRead<void> read_literal_rest(std::string_view rest);
+
+  // Inside an object: true when a member follows (the cursor stands at its name's quotation
+  // mark), false at the closing brace, which is left for close_object.
+  JsonRead<bool> next_member(bool& first);
+  JsonRead<void> read_colon();
+  // Inside an array: true when an element follows, false at the closing bracket.
+  JsonRead<bool> next_element(bool& first);
+  JsonRead<void> close_object();
+  JsonRead<void> close_array();
+  // Only white space may follow the value.
+  JsonRead<void> finish();
+
+  // Checks one value's syntax and keeps nothing; any depth, outside the nesting budget.
+  JsonRead<void> skip_value();
+
+  // "invalid type: {}, expected {}" for the value at the cursor, read whole first when it is a
+  // literal, number or string (whose own syntax error then wins).
+  JsonError invalid_type(std::string_view expected);
+
+ private:
+  JsonRead<bool> scan_number();
+  JsonRead<void> skip_string();
+  JsonRead<std::uint16_t> read_hex_escape();
+
+  std::string_view text_;
+  std::size_t index_ = 0;
+  int remaining_depth_ = 128;
+  std::string scratch_;
+  std::string open_brackets_;
+};
+
+// Reads the value at an opening bracket with `inside`, then its closing bracket, which is checked
+// even after a failure inside. The first failure wins; one without a place gets the place reached
+// after that check (a missing member is reported at the closing brace).
+template <typename T, typename Inside>
+JsonRead<T> read_bracketed(JsonCursor& cursor, char open, Inside inside) {
+  if (auto entered = cursor.enter(); !entered) {
+    return std::unexpected(entered.error());
+  }
+  cursor.advance();
+  JsonRead<T> value = inside();
+  const auto closed = open == '{' ? cursor.close_object() : cursor.close_array();
+  cursor.leave();
+  if (!value) {
+    return std::unexpected(cursor.place(std::move(value.error())));
+  }
+  if (!closed) {
+    return std::unexpected(closed.error());
+  }
+  return value;
+}
+
+// Reads one value with `read` from the whole text, which may end only in white space; a failure
+// is its message with the position suffix.
+template <typename T, typename Reader>
+std::expected<T, std::string> read_whole_text(std::string_view text, Reader read) {
+  JsonCursor cursor(text);
+  JsonRead<T> value = read(cursor);
+  if (value) {
+    if (auto end = cursor.finish(); !end) {
+      value = std::unexpected(end.error());
+    }
+  }
+  if (!value) {
+    return std::unexpected(describe_json_error(text, cursor.place(std::move(value.error()))));
+  }
+  return std::move(*value);
+}
+
+}  // namespace pennywhistle::desktop

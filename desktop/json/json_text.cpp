@@ -1,0 +1,129 @@
+#include "desktop/json/json_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace pennywhistle::desktop {
+
+namespace {
+
+constexpr char hex_digits[] = "0123456789abcdef";
+
+// The escape for a byte, or an empty view when it is copied unchanged.
+std::string_view escape_for(unsigned char byte) {
+  switch (byte) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\b':
+      return "\\b";
+    case '\t':
+      return "\\t";
+    case '\n':
+      return "\\n";
+    case '\f':
+      return "\\f";
+    case '\r':
+      return "\\r";
+    default:
+      return {};
+  }
+}
+
+template <typename Integer>
+void append_integer(std::string& out, Integer value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end.ptr);
+}
+
+}  // namespace
+
+void append_json_integer(std::string& out, std::uint64_t value) {
+  append_integer(out, value);
+}
+
+void append_json_integer(std::string& out, std::int64_t value) {
+  append_integer(out, value);
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+  out.push_back('"');
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\') {
+      continue;
+    }
+    out.append(text, copied, i - copied);
+    copied = i + 1;
+    if (const auto escape = escape_for(byte); !escape.empty()) {
+      out.append(escape);
+    } else {
+      out.append("\\u00");
+      out.push_back(hex_digits[byte >> 4]);
+      out.push_back(hex_digits[byte & 0xF]);
+    }
+  }
+  out.append(text, copied);
+  out.push_back('"');
+}
+
+void append_json_number(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out.append("null");
+    return;
+  }
+  if (value == 0.0) {
+    out.append(std::signbit(value) ? "-0.0" : "0.0");
+    return;
+  }
+  // Scientific form gives the shortest round-trip digits, "d.ddde±XX"; lay them out again.
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                     std::chars_format::scientific);
+  const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
+  const auto e = scientific.find('e');
+  char digit_buffer[24];
+  std::size_t count = 0;
+  for (const char c : scientific.substr(0, e)) {
+    if (c != '.') {
+      digit_buffer[count++] = c;
+    }
+  }
+  const std::string_view digits(digit_buffer, count);
+  // The exponent is a sign and at least two digits; from_chars takes no "+".
+  const auto exponent_text = scientific.substr(e + 2);
+  int exponent = 0;
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+  if (scientific[e + 1] == '-') {
+    exponent = -exponent;
+  }
+
+  if (std::signbit(value)) {
+    out.push_back('-');
+  }
+  if (exponent >= 0 && exponent <= 15) {
+    const auto units = static_cast<std::size_t>(exponent + 1);
+    if (count <= units) {
+      out.append(digits).append(units - count, '0').append(".0");
+    } else {
+      out.append(digits.substr(0, units)).append(".").append(digits.substr(units));
+    }
+  } else if (exponent < 0 && exponent >= -5) {
+    out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+  } else {
+    out.push_back(digits[0]);
+    if (count > 1) {
+      out.push_back('.');
+      out.append(digits.substr(1));
+    }
+    out.push_back('e');
+    out.push_back(exponent < 0 ? '-' : '+');
+    append_integer(out, std::abs(exponent));
+  }
+}
+
+}  // namespace pennywhistle::desktop

@@ -1,0 +1,182 @@
+#include "desktop/json/json_value.h"
+
+#include "desktop/json/json_cursor.h"
+#include "desktop/json/json_text.h"
+
+namespace pennywhistle::desktop {
+
+namespace {
+
+JsonRead<JsonValue> read_value(JsonCursor& cursor);
+
+JsonRead<JsonValue> read_array_value(JsonCursor& cursor) {
+  JsonArray array;
+  bool first = true;
+  while (true) {
+    const auto more = cursor.next_element(first);
+    if (!more) {
+      return std::unexpected(more.error());
+    }
+    if (!*more) {
+      return JsonValue{std::move(array)};
+    }
+    auto element = read_value(cursor);
+    if (!element) {
+      return element;
+    }
+    array.push_back(std::move(*element));
+  }
+}
+
+JsonRead<JsonValue> read_object_value(JsonCursor& cursor) {
+  JsonObject object;
+  bool first = true;
+  while (true) {
+    const auto more = cursor.next_member(first);
+    if (!more) {
+      return std::unexpected(more.error());
+    }
+    if (!*more) {
+      return JsonValue{std::move(object)};
+    }
+    cursor.advance();
+    const auto key_text = cursor.read_string_body();
+    if (!key_text) {
+      return std::unexpected(key_text.error());
+    }
+    std::string key(*key_text);
+    if (auto colon = cursor.read_colon(); !colon) {
+      return std::unexpected(colon.error());
+    }
+    auto member = read_value(cursor);
+    if (!member) {
+      return member;
+    }
+    object.insert_or_assign(std::move(key), std::move(*member));
+  }
+}
+
+JsonRead<JsonValue> read_literal(JsonCursor& cursor, std::string_view rest, JsonValue value) {
+  cursor.advance();
+  if (auto read = cursor.read_literal_rest(rest); !read) {
+    return std::unexpected(read.error());
+  }
+  return value;
+}
+
+JsonRead<JsonValue> read_value(JsonCursor& cursor) {
+  const auto peek = cursor.peek_token();
+  if (!peek) {
+    return std::unexpected(cursor.error_at_next("EOF while parsing a value"));
+  }
+  switch (*peek) {
+    case 'n':
+      return read_literal(cursor, "ull", JsonValue{nullptr});
+    case 't':
+      return read_literal(cursor, "rue", JsonValue{true});
+    case 'f':
+      return read_literal(cursor, "alse", JsonValue{false});
+    case '"': {
+      cursor.advance();
+      const auto text = cursor.read_string_body();
+      if (!text) {
+        return std::unexpected(text.error());
+      }
+      return JsonValue{std::string(*text)};
+    }
+    case '[':
+      return read_bracketed<JsonValue>(cursor, '[', [&] { return read_array_value(cursor); });
+    case '{':
+      return read_bracketed<JsonValue>(cursor, '{', [&] { return read_object_value(cursor); });
+    default:
+      break;
+  }
+  if (*peek != '-' && (*peek < '0' || *peek > '9')) {
+    return std::unexpected(cursor.error_at_next("expected value"));
+  }
+  const auto number = cursor.read_number();
+  if (!number) {
+    return std::unexpected(number.error());
+  }
+  switch (number->kind) {
+    case JsonNumber::Kind::unsigned_integer:
+      return JsonValue{number->unsigned_value};
+    case JsonNumber::Kind::negative_integer:
+      return JsonValue{number->negative_value};
+    case JsonNumber::Kind::floating:
+      break;
+  }
+  return JsonValue{number->floating_value};
+}
+
+void append_line(std::string& out, std::size_t level) {
+  out.push_back('\n');
+  out.append(2 * level, ' ');
+}
+
+void write_pretty(std::string& out, const JsonValue& value, std::size_t level) {
+  struct Writer {
+    std::string& out;
+    std::size_t level;
+
+    void operator()(std::nullptr_t) const { out.append("null"); }
+    void operator()(bool flag) const { out.append(flag ? "true" : "false"); }
+    void operator()(std::uint64_t number) const { append_json_integer(out, number); }
+    void operator()(std::int64_t number) const { append_json_integer(out, number); }
+    void operator()(double number) const { append_json_number(out, number); }
+    void operator()(const std::string& text) const { append_json_string(out, text); }
+
+    void operator()(const JsonArray& array) const {
+      if (array.empty()) {
+        out.append("[]");
+        return;
+      }
+      out.push_back('[');
+      for (std::size_t i = 0; i < array.size(); ++i) {
+        if (i != 0) {
+          out.push_back(',');
+        }
+        append_line(out, level + 1);
+        write_pretty(out, array[i], level + 1);
+      }
+      append_line(out, level);
+      out.push_back(']');
+    }
+
+    void operator()(const JsonObject& object) const {
+      if (object.empty()) {
+        out.append("{}");
+        return;
+      }
+      out.push_back('{');
+      bool first = true;
+      for (const auto& [key, member] : object) {
+        if (!first) {
+          out.push_back(',');
+        }
+        first = false;
+        append_line(out, level + 1);
+        append_json_string(out, key);
+        out.append(": ");
+        write_pretty(out, member, level + 1);
+      }
+      append_line(out, level);
+      out.push_back('}');
+    }
+  };
+  std::visit(Writer{out, level}, value.data);
+}
+
+}  // namespace
+
+std::expected<JsonValue, std::string> parse_json_value(std::string_view text) {
+  return read_whole_text<JsonValue>(text, read_value);
+}
+
+std::string write_json_pretty(const JsonValue& value) {
+  std::string out;
+  write_pretty(out, value, 0);
+  return out;
+}
+
+}  // namespace pennywhistle::desktop

@@ -1,0 +1,20 @@
+// Conversion requests from the page's JSON text, read in one pass straight into the records:
+// every record in its object or array form, enumerations as a word or a one-member object, and
+// for the first fault one message ending " at line {} column {}".
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records.h"
+
+namespace pennywhistle::desktop {
+
+std::expected<core::ConversionRequest, std::string> parse_conversion_request(std::string_view text);
+
+std::expected<std::vector<core::ConversionRequest>, std::string> parse_conversion_request_list(
+    std::string_view text);
+
+}  // namespace pennywhistle::desktop

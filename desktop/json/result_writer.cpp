@@ -1,0 +1,154 @@
+#include "desktop/json/result_writer.h"
+
+#include <optional>
+#include <vector>
+
+#include "desktop/json/json_text.h"
+
+namespace pennywhistle::desktop {
+
+namespace {
+
+// One open object: writes "," before every member but the first.
+class ObjectWriter {
+ public:
+  explicit ObjectWriter(std::string& out) : out_(out) { out_.push_back('{'); }
+
+  std::string& member(std::string_view key) {
+    if (has_members_) {
+      out_.push_back(',');
+    }
+    has_members_ = true;
+    append_json_string(out_, key);
+    out_.push_back(':');
+    return out_;
+  }
+
+  void string(std::string_view key, std::string_view value) {
+    append_json_string(member(key), value);
+  }
+
+  void optional_string(std::string_view key, const std::optional<std::string>& value) {
+    if (value) {
+      string(key, *value);
+    } else {
+      member(key).append("null");
+    }
+  }
+
+  void count(std::string_view key, std::uint64_t value) { append_json_integer(member(key), value); }
+
+  void boolean(std::string_view key, bool value) { member(key).append(value ? "true" : "false"); }
+
+  void amount(std::string_view key, double value) { append_json_number(member(key), value); }
+
+  template <typename T, typename WriteElement>
+  void array(std::string_view key, const std::vector<T>& elements, WriteElement write_element) {
+    auto& out = member(key);
+    out.push_back('[');
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (i != 0) {
+        out.push_back(',');
+      }
+      write_element(out, elements[i]);
+    }
+    out.push_back(']');
+  }
+
+  void close() { out_.push_back('}'); }
+
+ private:
+  std::string& out_;
+  bool has_members_ = false;
+};
+
+void write_failure(std::string& out, const std::string& failure) {
+  append_json_string(out, failure);
+}
+
+}  // namespace
+
+void write_transaction(std::string& out, const core::Transaction& transaction) {
+  ObjectWriter object(out);
+  object.string("id", transaction.id);
+  object.optional_string("fitid", transaction.fitid);
+  object.string("date", transaction.date);
+  object.amount("amount", transaction.amount);
+  object.string("description", transaction.description);
+  object.optional_string("account", transaction.account);
+  object.optional_string("memo", transaction.memo);
+  object.optional_string("category", transaction.category);
+  object.string("sourceFormat", core::input_format_word(transaction.sourceFormat));
+  object.close();
+}
+
+void write_issue(std::string& out, const core::Issue& issue) {
+  ObjectWriter object(out);
+  object.string("code", issue.code);
+  object.string("severity", core::severity_word(issue.severity));
+  object.string("message", issue.message);
+  object.optional_string("transactionId", issue.transactionId);
+  object.boolean("fixApplied", issue.fixApplied);
+  object.close();
+}
+
+void write_validation_summary(std::string& out, const core::ValidationSummary& summary) {
+  ObjectWriter object(out);
+  object.count("errors", summary.errors);
+  object.count("warnings", summary.warnings);
+  object.count("infos", summary.infos);
+  object.close();
+}
+
+void write_audit_entry(std::string& out, const core::AuditEntry& entry) {
+  ObjectWriter object(out);
+  object.string("timestamp", entry.timestamp);
+  object.string("event", entry.event);
+  object.string("detail", entry.detail);
+  object.close();
+}
+
+void write_diagnostic_check(std::string& out, const DiagnosticCheck& check) {
+  ObjectWriter object(out);
+  object.string("name", check.name);
+  object.string("status", check.status);
+  object.close();
+}
+
+void write_conversion_result(std::string& out, const core::ConversionResult& result) {
+  ObjectWriter object(out);
+  object.array("transactions", result.transactions, write_transaction);
+  object.array("issues", result.issues, write_issue);
+  object.string("output", result.output);
+  object.string("outputFormat", core::output_format_word(result.outputFormat));
+  write_validation_summary(object.member("validationSummary"), result.validationSummary);
+  object.string("reportCsv", result.reportCsv);
+  object.string("reportPdfBase64", result.reportPdfBase64);
+  object.array("auditEntries", result.auditEntries, write_audit_entry);
+  object.close();
+}
+
+void write_batch_result(std::string& out, const core::BatchResult& batch) {
+  ObjectWriter object(out);
+  object.array("results", batch.results, write_conversion_result);
+  object.array("failures", batch.failures, write_failure);
+  object.close();
+}
+
+void write_diagnostics_report(std::string& out, const DiagnosticsReport& report) {
+  ObjectWriter object(out);
+  object.string("appVersion", report.appVersion);
+  object.string("generatedAt", report.generatedAt);
+  object.array("checks", report.checks, write_diagnostic_check);
+  object.close();
+}
+
+std::size_t estimated_result_size(const core::ConversionResult& result) {
+  // Texts grow by their escapes (a line feed becomes two bytes); records by their member names.
+  const auto texts = result.output.size() + result.reportCsv.size();
+  return 256 + texts + texts / 8 + result.reportPdfBase64.size() +
+         result.transactions.size() * 256 + result.issues.size() * 192 +
+         result.auditEntries.size() * 160;
+}
+
+}  // namespace pennywhistle::desktop

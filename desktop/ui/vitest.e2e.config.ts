@@ -1,0 +1,11 @@
+// The page in a real browser: Debian's Chromium against the built page and the real command handler.
+import { defineConfig } from 'vitest/config';
+
+export default defineConfig({
+  test: {
+    include: ['../../tests/desktop/ui/e2e/**/*.test.ts'],
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
+    fileParallelism: false,
+  },
+});

@@ -1,0 +1,82 @@
+#include "desktop/json/json_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace pennywhistle::desktop {
+namespace {
+
+std::string number_text(double value) {
+  std::string out;
+  append_json_number(out, value);
+  return out;
+}
+
+std::string string_text(std::string_view value) {
+  std::string out;
+  append_json_string(out, value);
+  return out;
+}
+
+TEST(JsonNumberText, WritesTheShortestRoundTripDigitsPlainOrScientific) {
+  struct Case {
+    double value;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {-12.5, "-12.5"},
+      {12.0, "12.0"},
+      {100.0, "100.0"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {0.1, "0.1"},
+      {0.5, "0.5"},
+      {-6.25, "-6.25"},
+      {1234.56, "1234.56"},
+      {0.0125, "0.0125"},
+      {0.00001, "0.00001"},
+      {0.000001, "1e-6"},
+      {0.00000015, "1.5e-7"},
+      {1e15, "1000000000000000.0"},
+      {1e16, "1e+16"},
+      {1.5e16, "1.5e+16"},
+      {123456789012345678.0, "1.2345678901234568e+17"},
+      {1e300, "1e+300"},
+      {5e-324, "5e-324"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {-std::numeric_limits<double>::max(), "-1.7976931348623157e+308"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {999999999999999.9, "999999999999999.9"},
+      {std::nan(""), "null"},
+      {std::numeric_limits<double>::infinity(), "null"},
+      {-std::numeric_limits<double>::infinity(), "null"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(number_text(value), text);
+  }
+}
+
+TEST(JsonStringText, EscapesOnlyTheFixedTable) {
+  struct Case {
+    std::string_view value;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"", R"("")"},
+      {"plain", R"("plain")"},
+      {R"(say "hi" \ now)", R"("say \"hi\" \\ now")"},
+      {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+      {std::string_view("\x00\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
+      {"line one\nline two\n", R"("line one\nline two\n")"},
+      {"a/b \x7f", "\"a/b \x7f\""},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(string_text(value), text);
+  }
+}
+
+}  // namespace
+}  // namespace pennywhistle::desktop

@@ -1,0 +1,49 @@
+// Starts Debian's Chromium headless, with no network beyond loopback, and opens pages whose
+// invoke function reaches the test server the way the window's injected one reaches the shell.
+import { chromium, type Browser, type Page } from 'playwright-core';
+
+// Playwright gives every launch a fresh temporary profile (--user-data-dir) and removes it on close.
+export function launchBrowser(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: process.env.PENNYWHISTLE_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+    ],
+  });
+}
+
+// The window's contract: pennywhistle.invoke(command, args) resolves with the success text and
+// rejects with the error text as a plain string.
+function installInvoke() {
+  async function invoke(command: string, args: Record<string, unknown>) {
+    const response = await fetch('/__invoke', { method: 'POST', body: JSON.stringify({ command, args }) });
+    const { ok, answer } = (await response.json()) as { ok: boolean; answer: string };
+    if (!ok) throw answer;
+    return answer;
+  }
+  Object.defineProperty(window, 'pennywhistle', { value: Object.freeze({ invoke }) });
+}
+
+export async function openPage(
+  browser: Browser,
+  origin: string,
+  path: string,
+  viewport = { width: 1280, height: 840 },
+): Promise<Page> {
+  const context = await browser.newContext({ viewport });
+  // The machine has no network; make that certain, so the web fonts always fall back.
+  await context.route(
+    (url) => url.origin !== origin,
+    (route) => route.abort('internetdisconnected'),
+  );
+  await context.addInitScript(installInvoke);
+  const page = await context.newPage();
+  await page.goto(origin + path);
+  return page;
+}
