@@ -32,7 +32,9 @@ constexpr AppConfig config{
 
 }  // namespace
 
-const AppConfig& app_config() { return config; }
+const AppConfig& app_config() {
+  return config;
+}
 
 std::expected<AppContext, std::string> build_app_context(const AppConfig& app,
                                                          std::span<const EmbeddedAsset> assets) {

@@ -5,7 +5,9 @@ namespace pennywhistle::desktop {
 std::string app_page_address(std::string_view page) {
   std::string address(app_origin);
   address += '/';
-  address += page;
+  if (page != "index.html") {
+    address += page;
+  }
   return address;
 }
 

@@ -11,7 +11,8 @@ namespace pennywhistle::desktop {
 inline constexpr std::string_view app_scheme = "pennywhistle";
 inline constexpr std::string_view app_origin = "pennywhistle://localhost";
 
-// The address of an asset of the page, e.g. "index.html".
+// The address at which the window opens a page of the assets. "index.html" opens as the origin's
+// root, "/", the path at which the page's router shows its first view.
 std::string app_page_address(std::string_view page);
 
 // True for the origin itself and for any address under it.

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/parsers/regex.h"
-#include "desktop/commands/arguments.h"
+#include "desktop/commands/command_arguments.h"
 #include "desktop/shell/app_scheme.h"
 #include "desktop/shell/invoke_key.h"
 
@@ -12,7 +12,9 @@ namespace pennywhistle::desktop {
 
 namespace {
 
-CommandAnswer refused(std::string text) { return {false, std::move(text)}; }
+CommandAnswer refused(std::string text) {
+  return {false, std::move(text)};
+}
 
 struct PluginCommand {
   std::string_view plugin;
@@ -54,7 +56,7 @@ CommandAnswer answer_plugin_call(const ShellBuilder& builder, const AppContext& 
   const bool added = std::ranges::any_of(
       builder.plugins, [&](const Plugin& plugin) { return plugin.name == target.plugin; });
   if (added && target.plugin == "shell" && target.command == "open") {
-    auto address = read_string_argument(call.command, call.arguments_json, "path");
+    auto address = read_string_argument({call.command, call.arguments_json, {}}, "path");
     if (!address) {
       return refused(std::move(address.error()));
     }
@@ -64,7 +66,7 @@ CommandAnswer answer_plugin_call(const ShellBuilder& builder, const AppContext& 
     return open_address(open_with_system, *address);
   }
   if (added && target.plugin == "opener" && target.command == "open_url") {
-    auto address = read_string_argument(call.command, call.arguments_json, "url");
+    auto address = read_string_argument({call.command, call.arguments_json, {}}, "url");
     if (!address) {
       return refused(std::move(address.error()));
     }
@@ -98,10 +100,9 @@ CommandAnswer answer_channel_call(const ShellBuilder& builder, const AppContext&
     return answer_plugin_call(builder, context, open_with_system, call, *target);
   }
   std::optional<CommandAnswer> answer;
-  const bool handled = builder.command_handler(
-      {call.command, call.arguments_json, [&answer](CommandAnswer given) {
-         answer = std::move(given);
-       }});
+  const bool handled =
+      builder.command_handler({call.command, call.arguments_json,
+                               [&answer](CommandAnswer given) { answer = std::move(given); }});
   if (!handled) {
     return refused(command_not_found(call.command));
   }

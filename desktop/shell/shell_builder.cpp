@@ -9,7 +9,9 @@ namespace pennywhistle::desktop {
 
 namespace {
 
-bool takes_no_command(const CommandCall&) { return false; }
+bool takes_no_command(const CommandCall&) {
+  return false;
+}
 
 }  // namespace
 
@@ -32,7 +34,9 @@ std::expected<Plugin, std::string> build_plugin(std::string_view name,
   return Plugin{name, page_script};
 }
 
-void add_plugin(ShellBuilder& builder, Plugin plugin) { builder.plugins.push_back(plugin); }
+void add_plugin(ShellBuilder& builder, Plugin plugin) {
+  builder.plugins.push_back(plugin);
+}
 
 void set_command_handler(ShellBuilder& builder, CommandHandler handler) {
   builder.command_handler = handler;

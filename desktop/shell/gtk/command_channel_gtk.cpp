@@ -67,9 +67,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 void add_page_script(WebKitUserContentManager* content, const std::string& source) {
   const std::string pattern = std::string(app_scheme) + "://*/*";
   const char* const allowed[] = {pattern.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 }
@@ -84,7 +84,7 @@ void install_command_channel(WebKitUserContentManager* content, ChannelEnds& end
     }
   }
   webkit_user_content_manager_register_script_message_handler_with_reply(content, handler_name,
-                                                                          nullptr);
+                                                                         nullptr);
   g_signal_connect(content, "script-message-with-reply-received::pennywhistle",
                    G_CALLBACK(on_message), &ends);
 }

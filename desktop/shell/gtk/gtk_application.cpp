@@ -48,7 +48,9 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   return FALSE;
 }
 
-void close_window(WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
+void close_window(WebKitWebView*, gpointer window) {
+  gtk_widget_destroy(GTK_WIDGET(window));
+}
 
 void create_window(Window& window) {
   if (window.web_view != nullptr) {
@@ -57,9 +59,9 @@ void create_window(Window& window) {
   const AppConfig& config = window.context->config;
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  window.web_view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", window.web_context, "user-content-manager", content,
-      "is-controlled-by-automation", controlled_by_automation, nullptr));
+  window.web_view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", window.web_context, "user-content-manager",
+                   content, "is-controlled-by-automation", controlled_by_automation, nullptr));
   window.channel = {window.builder, window.context, window.web_view};
   install_command_channel(content, window.channel);
   g_object_unref(content);

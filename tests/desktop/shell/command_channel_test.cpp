@@ -62,9 +62,9 @@ class CommandChannel : public ::testing::Test {
 };
 
 TEST_F(CommandChannel, ACallFromElsewhereOrWithoutTheKeyReachesNothing) {
-  for (const std::string_view page : {"https://example.com/", "pennywhistle://localhost.evil/",
-                                      "pennywhistle://localhostx/index.html", "about:blank",
-                                      "file:///index.html", ""}) {
+  for (const std::string_view page :
+       {"https://example.com/", "pennywhistle://localhost.evil/",
+        "pennywhistle://localhostx/index.html", "about:blank", "file:///index.html", ""}) {
     const auto answer = call_from(page, builder_.invoke_key, "echo");
     EXPECT_EQ(answer.text, "the call does not come from the application's page") << page;
     EXPECT_FALSE(answer.ok);

@@ -124,7 +124,7 @@ window=$(find_window)
 automation_pid=$(xdotool getwindowpid "$window")
 
 expect "page address" "$(webdriver GET "/session/$session/url" | jq -r .value)" \
-  "pennywhistle://localhost/index.html"
+  "pennywhistle://localhost/"
 in_page "const done = arguments[arguments.length - 1];
   const ready = () => document.readyState === 'complete' ? done(true) : setTimeout(ready, 50);
   ready();" >/dev/null
@@ -153,7 +153,7 @@ expect "a call without the key" "$(in_page "const done = arguments[arguments.len
 for elsewhere in about:blank https://example.invalid/; do
   in_page "location.href = '$elsewhere'; setTimeout(arguments[0], 1000);" >/dev/null
   expect "address after leaving for $elsewhere" "$(webdriver GET "/session/$session/url" | jq -r .value)" \
-    "pennywhistle://localhost/index.html"
+    "pennywhistle://localhost/"
 done
 
 echo "== closing the automation build's window ends it"
