@@ -5,6 +5,7 @@
 #include "core/parsers/csv_parser.h"
 #include "core/parsers/iif_parser.h"
 #include "core/parsers/ofx_parser.h"
+#include "core/parsers/pdf_parser.h"
 #include "core/parsers/qif_parser.h"
 
 namespace pennywhistle::bench {
@@ -32,6 +33,12 @@ BENCHMARK_CAPTURE(ReadStatement, csv, core::InputFormat::csv, core::parse_csv)
 BENCHMARK_CAPTURE(ReadStatement, ofx, core::InputFormat::ofx,
                   [](std::string_view payload) {
                     return core::parse_ofx(payload, core::InputFormat::ofx);
+                  })
+    ->Arg(1000)
+    ->Arg(100000);
+BENCHMARK_CAPTURE(ReadStatement, pdf, core::InputFormat::pdf,
+                  [](std::string_view payload) {
+                    return core::parse_pdf_text(payload, std::nullopt);
                   })
     ->Arg(1000)
     ->Arg(100000);

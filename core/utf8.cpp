@@ -1,6 +1,8 @@
 #include "core/utf8.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace pennywhistle::core {
 
@@ -59,6 +61,24 @@ std::optional<Utf8Fault> check_sequence(std::string_view text, std::size_t& inde
   return std::nullopt;
 }
 
+// The index of the first byte at or after `index` that is not ASCII, or the text's size; eight
+// bytes at a time, since most text is ASCII.
+std::size_t skip_ascii(std::string_view text, std::size_t index) {
+  constexpr std::uint64_t high_bits = 0x8080808080808080ull;
+  while (index + 8 <= text.size()) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, text.data() + index, 8);
+    if ((eight & high_bits) != 0) {
+      break;
+    }
+    index += 8;
+  }
+  while (index < text.size() && static_cast<unsigned char>(text[index]) < 0x80) {
+    ++index;
+  }
+  return index;
+}
+
 }  // namespace
 
 std::size_t utf8_character_length(std::string_view text) {
@@ -68,7 +88,7 @@ std::size_t utf8_character_length(std::string_view text) {
 
 std::optional<std::string> describe_invalid_utf8(std::string_view text) {
   std::size_t index = 0;
-  while (index < text.size()) {
+  while ((index = skip_ascii(text, index)) < text.size()) {
     if (const auto fault = check_sequence(text, index)) {
       if (fault->length == 0) {
         return "incomplete utf-8 byte sequence from index " + std::to_string(fault->index);

@@ -39,24 +39,15 @@ bool cut_fields(std::string_view row, std::array<std::string_view, used_fields>&
   return true;
 }
 
-// Every accepted row begins with the row start, so its count bounds the transactions.
-std::size_t count_row_starts(std::string_view payload, std::string_view row_start) {
-  std::size_t starts = 0;
-  for (std::size_t at = payload.find(row_start); at != std::string_view::npos;
-       at = payload.find(row_start, at + row_start.size())) {
-    ++starts;
-  }
-  return starts;
-}
-
 }  // namespace
 
 Result<std::vector<Transaction>> parse_iif(std::string_view payload) {
   static constexpr std::string_view row_start = "TRNS\t";
   std::vector<Transaction> transactions;
-  // Reserving spares a long file the repeated growth of the list.
+  // Reserving spares a long file the repeated growth of the list. Every accepted row begins with
+  // the row start, so its count bounds the transactions.
   transactions.reserve(
-      transactions_to_reserve(count_row_starts(payload, row_start), payload.size()));
+      transactions_to_reserve(count_occurrences(payload, row_start), payload.size()));
   TransactionIdSource ids;
   std::string_view rest = payload;
   std::string_view line;

@@ -1,6 +1,6 @@
-// Shared pieces of the line-based statement readers (QIF, IIF): cutting lines, where a line ends at
-// a line feed, a carriage return directly before it goes with it, and a text that ends with a line
-// feed has no further, empty line; and the room to reserve for the transactions.
+// Shared pieces of the statement readers: cutting lines for the line-based ones (QIF, IIF), where a
+// line ends at a line feed, a carriage return directly before it goes with it, and a text that ends
+// with a line feed has no further, empty line; and the room to reserve for the transactions.
 #pragma once
 
 #include <algorithm>

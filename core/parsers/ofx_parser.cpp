@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/parsers/line_reading.h"
 #include "core/parsers/regex.h"
 #include "core/text.h"
 #include "core/transaction_id.h"
@@ -14,13 +15,17 @@ namespace {
 // Compared byte for byte: the lower-case tag is no marker.
 constexpr std::string_view block_marker = "<STMTTRN>";
 
-// Each pattern's group 1 holds the value; the tag names match in any letter case.
+// Each pattern's group 1 holds the value; the tag names match in any letter case. Each match
+// attempt takes the value at once or fails, so matching stays linear without bounds.
 struct TagPatterns {
-  Regex fitid = Regex::program_pattern("(?i)<FITID>([^\\r\\n<]+)");
-  Regex date = Regex::program_pattern("(?i)<DTPOSTED>(\\d{8})");
-  Regex amount = Regex::program_pattern("(?i)<TRNAMT>([-+]?\\d+(?:\\.\\d+)?)");
-  Regex name = Regex::program_pattern("(?i)<NAME>([^\\r\\n<]+)");
-  Regex memo = Regex::program_pattern("(?i)<MEMO>([^\\r\\n<]+)");
+  Regex fitid = Regex::program_pattern("(?i)<FITID>([^\\r\\n<]+)", MatchWork::unbounded);
+  Regex date = Regex::program_pattern("(?i)<DTPOSTED>(\\d{8})", MatchWork::unbounded);
+  // A number that goes on past the match (1,234.56, a decimal comma, 1.5E2) is refused rather
+  // than cut short to a wrong amount.
+  Regex amount = Regex::program_pattern(
+      "(?i)<TRNAMT>([-+]?\\d++(?:\\.\\d++)?+)(?![.,eE]?\\d|[eE][-+]\\d)", MatchWork::unbounded);
+  Regex name = Regex::program_pattern("(?i)<NAME>([^\\r\\n<]+)", MatchWork::unbounded);
+  Regex memo = Regex::program_pattern("(?i)<MEMO>([^\\r\\n<]+)", MatchWork::unbounded);
 };
 
 const TagPatterns& tag_patterns() {
@@ -28,9 +33,10 @@ const TagPatterns& tag_patterns() {
   return patterns;
 }
 
-// Group 1 of the pattern's first match in the block.
-std::optional<std::string_view> first_value(RegexMatches& matches, std::string_view block) {
-  matches.reset(block);
+// Group 1 of the pattern's first match in the block of `payload` from `start`, `length` bytes.
+std::optional<std::string_view> first_value(RegexMatches& matches, const Utf8Subject& payload,
+                                            std::size_t start, std::size_t length) {
+  matches.reset(payload, start, length);
   // The program's own patterns never fail to match.
   if (!matches.next().value_or(false)) {
     return std::nullopt;
@@ -45,19 +51,15 @@ std::optional<std::string> trimmed(std::optional<std::string_view> value) {
   return std::string(trim_white_space(*value));
 }
 
-std::size_t count_blocks(std::string_view payload) {
-  std::size_t count = 0;
-  for (std::size_t at = payload.find(block_marker); at != std::string_view::npos;
-       at = payload.find(block_marker, at + block_marker.size())) {
-    ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
-Result<std::vector<Transaction>> parse_ofx(std::string_view payload, InputFormat source_format) {
-  const std::size_t block_count = count_blocks(payload);
+Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload,
+                                           InputFormat source_format) {
+  // Checked for UTF-8 once, not once for every block and pattern; the marker is ASCII, so the
+  // blocks of the checked text end at character boundaries.
+  const Utf8Subject checked(raw_payload);
+  const std::string_view payload = checked.text();
+  const std::size_t block_count = count_occurrences(payload, block_marker);
   if (block_count == 0) {
     return parse_error("No <STMTTRN> entries found in OFX/QFX/QBO payload");
   }
@@ -69,28 +71,28 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view payload, InputFormat
   RegexMatches memo(patterns.memo);
 
   std::vector<Transaction> transactions;
-  transactions.reserve(block_count);
+  transactions.reserve(transactions_to_reserve(block_count, payload.size()));
   TransactionIdSource ids;
   // The text before the first marker is never read; the last block runs to the end of the payload.
   std::size_t at = payload.find(block_marker);
   while (at != std::string_view::npos) {
     const std::size_t start = at + block_marker.size();
     at = payload.find(block_marker, start);
-    const std::string_view block =
-        payload.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    const std::size_t length = (at == std::string_view::npos ? payload.size() : at) - start;
 
-    const auto amount_text = first_value(amount, block);
+    const auto amount_text = first_value(amount, checked, start, length);
     const auto amount_value = amount_text ? parse_decimal(*amount_text) : std::nullopt;
     if (!amount_value) {
       return parse_error("Missing TRNAMT in OFX/QFX/QBO");
     }
     Transaction& transaction = transactions.emplace_back();
     transaction.id = ids.next();
-    transaction.fitid = trimmed(first_value(fitid, block));
-    transaction.date = first_value(date, block).value_or("19700101");
+    transaction.fitid = trimmed(first_value(fitid, checked, start, length));
+    transaction.date = first_value(date, checked, start, length).value_or("19700101");
     transaction.amount = *amount_value;
-    transaction.description = trimmed(first_value(name, block)).value_or("Unlabeled transaction");
-    transaction.memo = trimmed(first_value(memo, block));
+    transaction.description =
+        trimmed(first_value(name, checked, start, length)).value_or("Unlabeled transaction");
+    transaction.memo = trimmed(first_value(memo, checked, start, length));
     transaction.sourceFormat = source_format;
   }
   return transactions;

@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -14,21 +15,30 @@ namespace pennywhistle::core {
 
 namespace {
 
-constexpr std::uint32_t compile_options = PCRE2_UTF | PCRE2_UCP;
+// The automatic callouts of a bounded pattern count its matching work.
+constexpr std::uint32_t options_for(MatchWork work) {
+  return PCRE2_UTF | PCRE2_UCP | (work == MatchWork::bounded ? PCRE2_AUTO_CALLOUT : 0u);
+}
 
 // Bounds for a pattern from outside. Nesting and compiled size are the engine's usual defaults,
 // stated here so that no build of the engine can widen them.
 constexpr std::uint32_t outside_nesting_limit = 250;
 constexpr std::size_t outside_pattern_length_limit = 64 * 1024;
 constexpr std::size_t outside_compiled_size_limit = 10 * 1024 * 1024;
-// Per match attempt (one start position): steps, backtracking depth and memory in KiB.
-constexpr std::uint32_t outside_match_limit = 10'000'000;
-constexpr std::uint32_t outside_depth_limit = 1'000'000;
-constexpr std::uint32_t outside_heap_limit_kib = 64 * 1024;
+
+// Bounds for matching a bounded pattern. Per match attempt (one start position): steps,
+// backtracking depth and memory in KiB.
+constexpr std::uint32_t bounded_match_limit = 10'000'000;
+constexpr std::uint32_t bounded_depth_limit = 1'000'000;
+constexpr std::uint32_t bounded_heap_limit_kib = 64 * 1024;
 // The attempt limits alone let a pattern spend just under them at every start position of a long
-// subject; this bounds the work over the whole subject. Counted in pattern items tried (the
-// engine's automatic callouts), about a second of matching.
-constexpr std::uint64_t outside_work_per_subject = 100'000'000;
+// subject, and they do not count a single item's scan of the subject at all. So the work over the
+// whole subject is bounded as well: one unit per pattern item tried (the engine's automatic
+// callouts) plus one per character between the positions of consecutive items. That leaves room
+// for every sensible pattern, takes about a second for a statement of a megabyte, and never grows
+// faster than the subject.
+constexpr std::uint64_t bounded_work_floor = 100'000'000;
+constexpr std::uint64_t bounded_work_per_byte = 128;
 
 // U+FFFD in UTF-8, standing in for each byte of a subject that starts no character.
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
@@ -58,15 +68,6 @@ pcre2_match_context* unbounded_context() {
   return context.get();
 }
 
-int count_work(pcre2_callout_block*, void* work_left) {
-  auto& left = *static_cast<std::uint64_t*>(work_left);
-  if (left == 0) {
-    return PCRE2_ERROR_MATCHLIMIT;
-  }
-  --left;
-  return 0;
-}
-
 std::string with_replacement_characters(std::string_view text) {
   std::string repaired;
   repaired.reserve(text.size() + text.size() / 2);
@@ -79,27 +80,40 @@ std::string with_replacement_characters(std::string_view text) {
   return repaired;
 }
 
+bool at_character_boundary(std::string_view text, std::size_t index) {
+  return index >= text.size() || (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80;
+}
+
 }  // namespace
+
+Utf8Subject::Utf8Subject(std::string_view text) {
+  if (describe_invalid_utf8(text)) {
+    repaired_ = with_replacement_characters(text);
+    text_ = repaired_;
+  } else {
+    text_ = text;
+  }
+}
 
 void Regex::CodeDeleter::operator()(pcre2_real_code_8* code) const {
   pcre2_code_free(code);
 }
 
-Regex::Regex(pcre2_real_code_8* code, bool bounded) : code_(code), bounded_(bounded) {
+Regex::Regex(pcre2_real_code_8* code, MatchWork work) : code_(code), work_(work) {
   // Without JIT support the interpreter serves; the results are the same.
   pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE);
 }
 
-Regex Regex::program_pattern(std::string_view pattern) {
+Regex Regex::program_pattern(std::string_view pattern, MatchWork work) {
   int error = 0;
   PCRE2_SIZE offset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                   compile_options, &error, &offset, nullptr);
+                                   options_for(work), &error, &offset, nullptr);
   if (code == nullptr) {
     std::fprintf(stderr, "built-in pattern refused: %s\n", engine_message(error).c_str());
     std::abort();
   }
-  return Regex(code, false);
+  return Regex(code, work);
 }
 
 std::expected<Regex, std::string> Regex::outside_pattern(std::string_view pattern) {
@@ -113,8 +127,8 @@ std::expected<Regex, std::string> Regex::outside_pattern(std::string_view patter
 
   int error = 0;
   PCRE2_SIZE offset = 0;
-  // \C could end a match inside a character; the automatic callouts count the matching work.
-  const std::uint32_t options = compile_options | PCRE2_NEVER_BACKSLASH_C | PCRE2_AUTO_CALLOUT;
+  // \C could end a match inside a character.
+  const std::uint32_t options = options_for(MatchWork::bounded) | PCRE2_NEVER_BACKSLASH_C;
   // An empty view may have no data; the engine wants a pointer all the same.
   const char* text = pattern.empty() ? "" : pattern.data();
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text), pattern.size(), options,
@@ -128,7 +142,7 @@ std::expected<Regex, std::string> Regex::outside_pattern(std::string_view patter
   if (size > outside_compiled_size_limit) {
     return std::unexpected(engine_message(PCRE2_ERROR_PATTERN_TOO_LARGE));
   }
-  return Regex(owned.release(), true);
+  return Regex(owned.release(), MatchWork::bounded);
 }
 
 std::optional<std::uint32_t> Regex::group_number(std::string_view name) const {
@@ -154,31 +168,60 @@ RegexMatches::RegexMatches(const Regex& regex)
   if (match_data_ == nullptr) {
     throw std::bad_alloc();
   }
-  if (regex.bounded_) {
+  if (regex.work_ == MatchWork::bounded) {
     match_context_.reset(pcre2_match_context_create(nullptr));
     if (match_context_ == nullptr) {
       throw std::bad_alloc();
     }
-    pcre2_set_match_limit(match_context_.get(), outside_match_limit);
-    pcre2_set_depth_limit(match_context_.get(), outside_depth_limit);
-    pcre2_set_heap_limit(match_context_.get(), outside_heap_limit_kib);
-    pcre2_set_callout(match_context_.get(), count_work, &work_left_);
+    pcre2_set_match_limit(match_context_.get(), bounded_match_limit);
+    pcre2_set_depth_limit(match_context_.get(), bounded_depth_limit);
+    pcre2_set_heap_limit(match_context_.get(), bounded_heap_limit_kib);
+    pcre2_set_callout(match_context_.get(), count_work, &work_);
   }
 }
 
 RegexMatches::~RegexMatches() = default;
 
+// Called by the engine before each pattern item it tries.
+int RegexMatches::count_work(pcre2_callout_block* step, void* count) {
+  auto& work = *static_cast<WorkCount*>(count);
+  const std::size_t position = step->current_position;
+  const std::uint64_t units = 1 + (position > work.last_position ? position - work.last_position
+                                                                 : work.last_position - position);
+  work.last_position = position;
+  if (units > work.left) {
+    work.left = 0;
+    return PCRE2_ERROR_MATCHLIMIT;
+  }
+  work.left -= units;
+  return 0;
+}
+
 void RegexMatches::reset(std::string_view subject) {
   // Checked once here, so that no search needs to check it again.
   if (describe_invalid_utf8(subject)) {
     repaired_ = with_replacement_characters(subject);
-    subject_ = repaired_;
+    start_over(repaired_);
   } else {
-    subject_ = subject;
+    start_over(subject);
   }
+}
+
+void RegexMatches::reset(const Utf8Subject& checked, std::size_t start, std::size_t length) {
+  const std::string_view text = checked.text();
+  const std::string_view piece = text.substr(start, length);
+  if (at_character_boundary(text, start) && at_character_boundary(text, start + piece.size())) {
+    start_over(piece);
+  } else {
+    reset(piece);
+  }
+}
+
+void RegexMatches::start_over(std::string_view valid_subject) {
+  subject_ = valid_subject;
   position_ = 0;
   previous_end_.reset();
-  work_left_ = outside_work_per_subject;
+  work_ = {std::max(bounded_work_floor, bounded_work_per_byte * subject_.size()), 0};
 }
 
 int RegexMatches::search(std::size_t offset) {

@@ -16,17 +16,27 @@
 struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;
 struct pcre2_real_match_context_8;
+struct pcre2_callout_block_8;
 
 namespace pennywhistle::core {
+
+// How much work matching a pattern may do.
+enum class MatchWork {
+  // For patterns whose matching stays linear in the subject's length: no bound, never fails.
+  unbounded,
+  // For patterns that could backtrack without end: matching fails with the engine's description
+  // once it exceeds fixed bounds, per start position and over the whole subject.
+  bounded,
+};
 
 class Regex {
  public:
   // One of the program's own patterns: a constant known to compile, so a refusal is a programming
-  // fault that ends the process. Its matching is not bounded and never fails.
-  static Regex program_pattern(std::string_view pattern);
+  // fault that ends the process.
+  static Regex program_pattern(std::string_view pattern, MatchWork work);
 
-  // A pattern from outside: nesting and compiled size are bounded, and so is the work of matching
-  // it (see RegexMatches::next). Fails with the engine's description of the fault.
+  // A pattern from outside: nesting and compiled size are bounded, and its matching is
+  // MatchWork::bounded. Fails with the engine's description of the fault.
   static std::expected<Regex, std::string> outside_pattern(std::string_view pattern);
 
   // The number of the capture group with this name; absent when there is none, or more than one.
@@ -37,12 +47,27 @@ class Regex {
     void operator()(pcre2_real_code_8* code) const;
   };
 
-  Regex(pcre2_real_code_8* code, bool bounded);
+  Regex(pcre2_real_code_8* code, MatchWork work);
 
   std::unique_ptr<pcre2_real_code_8, CodeDeleter> code_;
-  bool bounded_ = false;
+  MatchWork work_ = MatchWork::unbounded;
 
   friend class RegexMatches;
+};
+
+// A text made valid UTF-8 once for many searches over its pieces: the text itself when it is valid,
+// otherwise a copy in which every byte that starts no character is U+FFFD, as a search sees it.
+class Utf8Subject {
+ public:
+  explicit Utf8Subject(std::string_view text);
+  Utf8Subject(const Utf8Subject&) = delete;
+  Utf8Subject& operator=(const Utf8Subject&) = delete;
+
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string repaired_;
+  std::string_view text_;
 };
 
 // The matches of one pattern in one subject, leftmost-first, from left to right without overlap:
@@ -60,8 +85,12 @@ class RegexMatches {
   // Starts over on `subject`, which must outlive the use of the group texts.
   void reset(std::string_view subject);
 
-  // Moves to the next match: true when there is one, false after the last. Only an outside
-  // pattern can fail, with the engine's description, when its matching exceeds its bounds.
+  // Starts over on the piece of checked.text() that begins at `start` and runs for `length`
+  // bytes, without checking it again; a piece cut inside a character is checked as above.
+  void reset(const Utf8Subject& checked, std::size_t start, std::size_t length);
+
+  // Moves to the next match: true when there is one, false after the last. Only a bounded
+  // pattern can fail, with the engine's description, when its matching exceeds the bounds.
   std::expected<bool, std::string> next();
 
   // The text of a group of the current match; absent when the group took no part in it.
@@ -75,13 +104,20 @@ class RegexMatches {
     void operator()(pcre2_real_match_context_8* context) const;
   };
 
+  void start_over(std::string_view valid_subject);
   int search(std::size_t offset);
 
   const Regex& regex_;
   std::unique_ptr<pcre2_real_match_data_8, MatchDataDeleter> match_data_;
-  // Only for an outside pattern: its limits and the counter of its work.
+  // Only for a bounded pattern: its limits and the counter of its work.
   std::unique_ptr<pcre2_real_match_context_8, MatchContextDeleter> match_context_;
-  std::uint64_t work_left_ = 0;
+  // The work a bounded pattern may still do on this subject, and where its last step stood.
+  struct WorkCount {
+    std::uint64_t left = 0;
+    std::size_t last_position = 0;
+  };
+  WorkCount work_;
+  static int count_work(pcre2_callout_block_8* step, void* count);
   std::string repaired_;
   std::string_view subject_;
   std::size_t position_ = 0;

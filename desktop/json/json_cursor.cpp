@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/text.h"
 #include "core/utf8.h"
 #include "desktop/json/found_description.h"
 
@@ -24,19 +25,6 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 void append_utf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));
@@ -53,6 +41,22 @@ void append_utf8(std::string& out, std::uint32_t code) {
     out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
+}
+
+// The index of the first quotation mark, backslash or control character from `from` on, or the
+// text's size. Runs through a whole payload, so it works on plain pointers.
+std::size_t find_string_stop(std::string_view text, std::size_t from) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* at = begin + from;
+  while (at != end) {
+    const auto byte = static_cast<unsigned char>(*at);
+    if (byte == '"' || byte == '\\' || byte < 0x20) {
+      break;
+    }
+    ++at;
+  }
+  return static_cast<std::size_t>(at - begin);
 }
 
 // The power of ten of a number literal's first significant digit; 0 for a literal of zeros.
@@ -160,7 +164,7 @@ JsonRead<std::uint16_t> JsonCursor::read_hex_escape() {
   int value = 0;
   bool hexadecimal = true;
   for (std::size_t k = 0; k < 4; ++k) {
-    const int digit = hex_value(text_[index_ + k]);
+    const int digit = core::hex_digit_value(text_[index_ + k]);
     hexadecimal = hexadecimal && digit >= 0;
     value = value * 16 + std::max(digit, 0);
   }
@@ -177,13 +181,7 @@ JsonRead<std::string_view> JsonCursor::read_string_body() {
   std::size_t start = index_;
   const auto size = text_.size();
   while (true) {
-    while (index_ < size) {
-      const auto byte = static_cast<unsigned char>(text_[index_]);
-      if (byte == '"' || byte == '\\' || byte < 0x20) {
-        break;
-      }
-      ++index_;
-    }
+    index_ = find_string_stop(text_, index_);
     if (index_ == size) {
       return std::unexpected(error_here(std::string(eof_string)));
     }
@@ -204,6 +202,11 @@ JsonRead<std::string_view> JsonCursor::read_string_body() {
       ++index_;
       return std::unexpected(
           error_here("control character (\\u0000-\\u001F) found while parsing a string"));
+    }
+    if (!escaped && scratch_.capacity() < size - start) {
+      // Decoding never lengthens a string, so the rest of the text bounds it: one allocation,
+      // whose untouched part costs nothing.
+      scratch_.reserve(size - start);
     }
     escaped = true;
     scratch_.append(text_.substr(start, index_ - start));
@@ -277,13 +280,7 @@ JsonRead<std::string_view> JsonCursor::read_string_body() {
 JsonRead<void> JsonCursor::skip_string() {
   const auto size = text_.size();
   while (true) {
-    while (index_ < size) {
-      const auto byte = static_cast<unsigned char>(text_[index_]);
-      if (byte == '"' || byte == '\\' || byte < 0x20) {
-        break;
-      }
-      ++index_;
-    }
+    index_ = find_string_stop(text_, index_);
     if (index_ == size) {
       return std::unexpected(error_here(std::string(eof_string)));
     }
@@ -451,6 +448,22 @@ JsonRead<bool> JsonCursor::next_member(bool& first) {
     return std::unexpected(error_at_next("key must be a string"));
   }
   return true;
+}
+
+JsonRead<std::optional<std::string_view>> JsonCursor::next_member_name(bool& first) {
+  const auto more = next_member(first);
+  if (!more) {
+    return std::unexpected(more.error());
+  }
+  if (!*more) {
+    return std::nullopt;
+  }
+  ++index_;
+  const auto name = read_string_body();
+  if (!name) {
+    return std::unexpected(name.error());
+  }
+  return *name;
 }
 
 JsonRead<void> JsonCursor::read_colon() {

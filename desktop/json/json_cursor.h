@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pennywhistle::desktop {
 
@@ -68,6 +69,9 @@ class JsonCursor {
   // Inside an object: true when a member follows (the cursor stands at its name's quotation
   // mark), false at the closing brace, which is left for close_object.
   JsonRead<bool> next_member(bool& first);
+  // The same, then the member's decoded name (valid until the next string is read); the cursor
+  // stands after the name, before its colon. None at the closing brace.
+  JsonRead<std::optional<std::string_view>> next_member_name(bool& first);
   JsonRead<void> read_colon();
   // Inside an array: true when an element follows, false at the closing bracket.
   JsonRead<bool> next_element(bool& first);
@@ -114,6 +118,29 @@ JsonRead<T> read_bracketed(JsonCursor& cursor, char open, Inside inside) {
     return std::unexpected(closed.error());
   }
   return value;
+}
+
+// At "[": the elements, each read with `read_element`, in order.
+template <typename T, typename ReadElement>
+JsonRead<std::vector<T>> read_list(JsonCursor& cursor, ReadElement read_element) {
+  return read_bracketed<std::vector<T>>(cursor, '[', [&]() -> JsonRead<std::vector<T>> {
+    std::vector<T> list;
+    bool first = true;
+    while (true) {
+      const auto more = cursor.next_element(first);
+      if (!more) {
+        return std::unexpected(more.error());
+      }
+      if (!*more) {
+        return list;
+      }
+      auto element = read_element(cursor);
+      if (!element) {
+        return std::unexpected(std::move(element.error()));
+      }
+      list.push_back(std::move(*element));
+    }
+  });
 }
 
 // Reads one value with `read` from the whole text, which may end only in white space; a failure

@@ -9,42 +9,18 @@ namespace {
 
 JsonRead<JsonValue> read_value(JsonCursor& cursor);
 
-JsonRead<JsonValue> read_array_value(JsonCursor& cursor) {
-  JsonArray array;
-  bool first = true;
-  while (true) {
-    const auto more = cursor.next_element(first);
-    if (!more) {
-      return std::unexpected(more.error());
-    }
-    if (!*more) {
-      return JsonValue{std::move(array)};
-    }
-    auto element = read_value(cursor);
-    if (!element) {
-      return element;
-    }
-    array.push_back(std::move(*element));
-  }
-}
-
 JsonRead<JsonValue> read_object_value(JsonCursor& cursor) {
   JsonObject object;
   bool first = true;
   while (true) {
-    const auto more = cursor.next_member(first);
-    if (!more) {
-      return std::unexpected(more.error());
+    const auto name = cursor.next_member_name(first);
+    if (!name) {
+      return std::unexpected(name.error());
     }
-    if (!*more) {
+    if (!*name) {
       return JsonValue{std::move(object)};
     }
-    cursor.advance();
-    const auto key_text = cursor.read_string_body();
-    if (!key_text) {
-      return std::unexpected(key_text.error());
-    }
-    std::string key(*key_text);
+    std::string key(**name);
     if (auto colon = cursor.read_colon(); !colon) {
       return std::unexpected(colon.error());
     }
@@ -84,8 +60,13 @@ JsonRead<JsonValue> read_value(JsonCursor& cursor) {
       }
       return JsonValue{std::string(*text)};
     }
-    case '[':
-      return read_bracketed<JsonValue>(cursor, '[', [&] { return read_array_value(cursor); });
+    case '[': {
+      auto array = read_list<JsonValue>(cursor, read_value);
+      if (!array) {
+        return std::unexpected(std::move(array.error()));
+      }
+      return JsonValue{std::move(*array)};
+    }
     case '{':
       return read_bracketed<JsonValue>(cursor, '{', [&] { return read_object_value(cursor); });
     default:

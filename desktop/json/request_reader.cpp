@@ -113,24 +113,7 @@ JsonRead<std::vector<T>> read_array(JsonCursor& cursor, ReadElement read_element
   if (*peek != '[') {
     return std::unexpected(cursor.invalid_type("a sequence"));
   }
-  return read_bracketed<std::vector<T>>(cursor, '[', [&]() -> JsonRead<std::vector<T>> {
-    std::vector<T> list;
-    bool first = true;
-    while (true) {
-      const auto more = cursor.next_element(first);
-      if (!more) {
-        return std::unexpected(more.error());
-      }
-      if (!*more) {
-        return list;
-      }
-      auto element = read_element(cursor);
-      if (!element) {
-        return std::unexpected(std::move(element.error()));
-      }
-      list.push_back(std::move(*element));
-    }
-  });
+  return read_list<T>(cursor, read_element);
 }
 
 // An enumeration's values in order, with their words.
@@ -243,20 +226,15 @@ JsonRead<Record> read_object_members(JsonCursor& cursor, const RecordForm<Record
   std::uint32_t given = 0;
   bool first = true;
   while (true) {
-    const auto more = cursor.next_member(first);
-    if (!more) {
-      return std::unexpected(more.error());
-    }
-    if (!*more) {
-      break;
-    }
-    cursor.advance();
-    const auto name = cursor.read_string_body();
+    const auto name = cursor.next_member_name(first);
     if (!name) {
       return std::unexpected(name.error());
     }
+    if (!*name) {
+      break;
+    }
     const auto member =
-        static_cast<std::size_t>(std::ranges::find(form.members, *name) - form.members.begin());
+        static_cast<std::size_t>(std::ranges::find(form.members, **name) - form.members.begin());
     const bool known = member < form.members.size();
     const auto bit = std::uint32_t{1} << member;
     if (known && (given & bit) != 0) {

@@ -19,8 +19,10 @@ class ObjectWriter {
       out_.push_back(',');
     }
     has_members_ = true;
-    append_json_string(out_, key);
-    out_.push_back(':');
+    // Keys are this file's own names, which need no escapes.
+    out_.push_back('"');
+    out_.append(key);
+    out_.append("\":");
     return out_;
   }
 

@@ -4,24 +4,12 @@
 
 #include <cstdint>
 
+#include "core/text.h"
 #include "desktop/shell/content_type.h"
 
 namespace pennywhistle::desktop {
 
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
 
 const EmbeddedAsset* asset_with_key(std::span<const EmbeddedAsset> assets, std::string_view key) {
   for (const auto& asset : assets) {
@@ -40,9 +28,10 @@ std::string normalize_asset_path(std::string_view request_path) {
   for (std::size_t i = 0; i < request_path.size(); ++i) {
     // A "%" not followed by two hex digits stays as it is.
     if (request_path[i] == '%' && i + 2 < request_path.size() &&
-        hex_value(request_path[i + 1]) >= 0 && hex_value(request_path[i + 2]) >= 0) {
-      path +=
-          static_cast<char>(hex_value(request_path[i + 1]) * 16 + hex_value(request_path[i + 2]));
+        core::hex_digit_value(request_path[i + 1]) >= 0 &&
+        core::hex_digit_value(request_path[i + 2]) >= 0) {
+      path += static_cast<char>(core::hex_digit_value(request_path[i + 1]) * 16 +
+                                core::hex_digit_value(request_path[i + 2]));
       i += 2;
     } else {
       path += request_path[i];

@@ -5,6 +5,7 @@
 #include "core/parsers/csv_parser.h"
 #include "core/parsers/iif_parser.h"
 #include "core/parsers/ofx_parser.h"
+#include "core/parsers/pdf_parser.h"
 #include "core/parsers/qif_parser.h"
 
 namespace pennywhistle::bench {
@@ -26,6 +27,8 @@ TEST(StatementGenerator, WritesStatementsTheReadersTakeWhole) {
   EXPECT_EQ(core::parse_qif(generate_statement(InputFormat::qif, count))->size(), count);
   EXPECT_EQ(core::parse_iif(generate_statement(InputFormat::iif, count))->size(), count);
   EXPECT_EQ(core::parse_ofx(generate_statement(InputFormat::qbo, count), InputFormat::qbo)->size(),
+            count);
+  EXPECT_EQ(core::parse_pdf_text(generate_statement(InputFormat::pdf, count), std::nullopt)->size(),
             count);
 
   auto read = core::parse_csv(generate_statement(InputFormat::csv, count, 9));

@@ -145,5 +145,19 @@ TEST(CsvRowEncoding, SeparatesByCommasAndEndsWithOneLineFeed) {
   EXPECT_EQ(out, "a,,\"b,c\", d \n\n");
 }
 
+TEST(Occurrences, CountsWithoutOverlap) {
+  struct Case {
+    std::string_view text;
+    std::string_view part;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {"", "a", 0}, {"abc", "abcd", 0}, {"aaa", "a", 3}, {"aaaaa", "aa", 2}, {"x<T>y<T>", "<T>", 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(count_occurrences(c.text, c.part), c.count) << c.text << " / " << c.part;
+  }
+}
+
 }  // namespace
 }  // namespace pennywhistle::core

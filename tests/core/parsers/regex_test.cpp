@@ -82,7 +82,49 @@ TEST(RegexEngine, ClassesAndCaseFollowUnicode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(match_texts(Regex::program_pattern(c.pattern), c.subject), c.matches);
+    for (const MatchWork work : {MatchWork::unbounded, MatchWork::bounded}) {
+      EXPECT_EQ(match_texts(Regex::program_pattern(c.pattern, work), c.subject), c.matches);
+    }
+  }
+}
+
+TEST(RegexEngine, PiecesOfACheckedTextReadAsSubjectsOfTheirOwn) {
+  struct Case {
+    std::string_view name;
+    std::string_view text;
+    std::size_t start;
+    std::size_t length;
+    std::vector<std::string> matches;
+  };
+  const Case cases[] = {
+      {"a piece of valid text", "ab|cd", 3, 2, {"c", "d"}},
+      {"stray bytes were replaced once for the whole text; offsets count in the checked text",
+       "a\xFF|b\xFE",
+       5,
+       4,
+       {"b", "\xEF\xBF\xBD"}},
+      {"a piece that starts inside a character is checked on its own",
+       "\xC3\xA9x",
+       1,
+       2,
+       {"\xEF\xBF\xBD", "x"}},
+      {"a piece that ends inside a character is checked on its own",
+       "x\xC3\xA9",
+       0,
+       2,
+       {"x", "\xEF\xBF\xBD"}},
+  };
+  const Regex any = Regex::program_pattern(".", MatchWork::unbounded);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Utf8Subject checked(c.text);
+    RegexMatches matches(any);
+    matches.reset(checked, c.start, c.length);
+    std::vector<std::string> texts;
+    while (matches.next().value_or(false)) {
+      texts.emplace_back(*matches.group(0));
+    }
+    EXPECT_EQ(texts, c.matches);
   }
 }
 
@@ -118,12 +160,15 @@ TEST(RegexEngine, IteratesLeftToRightWithoutOverlapAndStepsPastEmptyMatches) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(match_spans(Regex::program_pattern(c.pattern), c.subject), c.spans);
+    for (const MatchWork work : {MatchWork::unbounded, MatchWork::bounded}) {
+      EXPECT_EQ(match_spans(Regex::program_pattern(c.pattern, work), c.subject), c.spans);
+    }
   }
 }
 
 TEST(RegexEngine, NamesGroupsAndTellsWhichTookPart) {
-  const Regex regex = Regex::program_pattern("(?P<date>\\d+)-(?:(?P<letter>[a-z])|(?P<digit>\\d))");
+  const Regex regex = Regex::program_pattern("(?P<date>\\d+)-(?:(?P<letter>[a-z])|(?P<digit>\\d))",
+                                             MatchWork::unbounded);
   EXPECT_EQ(regex.group_number("date"), 1u);
   EXPECT_EQ(regex.group_number("digit"), 3u);
   EXPECT_EQ(regex.group_number("Date"), std::nullopt);
@@ -174,19 +219,10 @@ TEST(RegexEngine, RefusesOutsidePatternsWithTheEnginesDescription) {
   EXPECT_TRUE(Regex::outside_pattern(std::string(250, '(') + std::string(250, ')')).has_value());
 }
 
-TEST(RegexEngine, OutsidePatternsMatchLikeTheProgramsOwn) {
-  const std::string_view pattern = "(?i)(?P<w>\\w+)\\s*|x*";
-  const std::string_view subject =
-      "Stra\xC3\x9F"
-      "e  \xD9\xA1 ! ";
-  const auto outside = Regex::outside_pattern(pattern);
-  ASSERT_TRUE(outside.has_value());
-  EXPECT_EQ(match_spans(*outside, subject), match_spans(Regex::program_pattern(pattern), subject));
-}
-
-TEST(RegexEngine, EndsRunawayOutsidePatternsWithTheMatchLimit) {
+TEST(RegexEngine, EndsRunawayBoundedMatchingWithTheMatchLimit) {
   struct Case {
     std::string_view name;
+    std::string_view pattern;
     std::string subject;
   };
   std::string many_short_runs;
@@ -195,14 +231,16 @@ TEST(RegexEngine, EndsRunawayOutsidePatternsWithTheMatchLimit) {
   }
   const Case cases[] = {
       // One attempt alone runs past the limit of a single attempt.
-      {"one long run", std::string(100'000, 'a') + "b"},
+      {"one long run", "(a+)+$", std::string(100'000, 'a') + "b"},
       // Each attempt stays under that limit; together they run past the bound for the subject.
-      {"many short runs", many_short_runs},
+      {"many short runs", "(a+)+$", many_short_runs},
+      // No backtracking at all: each start position scans the rest of the word once more.
+      {"one long word scanned from every start", "\\w++!", std::string(200'000, 'a') + " !"},
   };
-  const auto regex = Regex::outside_pattern("(a+)+$");
-  ASSERT_TRUE(regex.has_value());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const auto regex = Regex::outside_pattern(c.pattern);
+    ASSERT_TRUE(regex.has_value());
     RegexMatches matches(*regex);
     matches.reset(c.subject);
     const auto found = matches.next();

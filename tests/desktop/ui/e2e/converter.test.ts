@@ -91,6 +91,8 @@ describe('a default conversion', () => {
     expect(result.output.length).toBeLessThan(2000);
     expect(await excerpt(page)).toBe(result.output);
     expect(result.output).toContain('<FITID>FIT-1-1');
+    // The QBO body is one long line: it scrolls inside its block and does not widen the page.
+    expect(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth)).toBe(true);
 
     expect(await page.locator('.audit-list li').allTextContents()).toEqual(
       result.auditEntries.map((entry) => `${entry.event} ${entry.detail}`),
@@ -109,7 +111,7 @@ describe('a default conversion', () => {
 describe('a refused conversion', () => {
   it('shows "Conversion failed", clears the batch line and keeps the previous result', async () => {
     const page = await session.open('/');
-    const shown = await convert(page);
+    await convert(page);
     await batchButton(page).click();
     await expect.poll(() => page.locator('p.info').textContent()).toBe('Batch completed: 2 successes, 0 failures');
 
@@ -122,7 +124,8 @@ describe('a refused conversion', () => {
     expect(refusal.ok).toBe(false);
     expect(await page.content()).not.toContain(refusal.answer);
     expect(await page.locator('p.info').count()).toBe(0);
-    expect(await excerpt(page)).toBe(lastAnswer<BatchResult>('batch_process').results[0].output);
+    const shown = lastAnswer<BatchResult>('batch_process').results[0];
+    expect(await excerpt(page)).toBe(shown.output);
     expect(await issueCodes(page)).toEqual(shown.issues.map((issue) => issue.code));
   });
 });
@@ -194,7 +197,9 @@ describe('a long output', () => {
     const page = await session.open('/');
     const rows = Array.from({ length: 80 }, (_, n) => `2025-10-${String((n % 28) + 1).padStart(2, '0')},Caf\u00e9 \u{1F600} ${n},-1.00,F${n},Checking`);
     await page.getByLabel('Raw Input').fill(['date,description,amount,fitid,account', ...rows].join('\n'));
+    await page.getByLabel('Output Format').selectOption('csv');
     const result = await convert(page);
+    expect(await page.getByRole('heading', { name: /^Output/ }).textContent()).toBe('Output (CSV)');
 
     // Every emoji is two code units: a cut counted in characters would show more than 2000 units.
     expect(result.output).toContain('\u{1F600}');

@@ -23,32 +23,43 @@ interface HarnessAnswer {
 // One long-lived harness process; it answers one line per request line, in order.
 class InvokeHarness {
   private readonly child: ChildProcessWithoutNullStreams;
-  private readonly waiting: ((answer: HarnessAnswer) => void)[] = [];
+  private readonly waiting: { answered: (answer: HarnessAnswer) => void; failed: (error: Error) => void }[] = [];
+  private readonly ended: Promise<string | number | null>;
+  private end: string | number | null | undefined;
 
   constructor(executable: string, env: NodeJS.ProcessEnv) {
     this.child = spawn(executable, [], { env, stdio: ['pipe', 'pipe', 'pipe'] });
+    this.ended = new Promise((ended) => {
+      const finish = (end: string | number | null) => {
+        this.end ??= end;
+        for (const call of this.waiting.splice(0)) call.failed(new Error(`pennywhistle-invoke ended with ${this.end}`));
+        ended(this.end);
+      };
+      this.child.once('error', (error) => finish(error.message));
+      this.child.once('close', (code, signal) => finish(signal ?? code));
+    });
     this.child.stderr.pipe(process.stderr);
     createInterface({ input: this.child.stdout }).on('line', (line) => {
-      this.waiting.shift()?.(JSON.parse(line) as HarnessAnswer);
+      this.waiting.shift()?.answered(JSON.parse(line) as HarnessAnswer);
     });
   }
 
   call(command: string, args: Record<string, unknown>): Promise<HarnessAnswer> {
     return new Promise((answered, failed) => {
-      if (this.child.exitCode !== null) {
-        failed(new Error(`pennywhistle-invoke exited with ${this.child.exitCode}`));
+      if (this.end !== undefined) {
+        failed(new Error(`pennywhistle-invoke ended with ${this.end}`));
         return;
       }
-      this.waiting.push(answered);
+      this.waiting.push({ answered, failed });
       this.child.stdin.write(`${JSON.stringify({ command, args })}\n`);
     });
   }
 
-  close(): Promise<void> {
-    return new Promise((closed) => {
-      this.child.once('close', () => closed());
-      this.child.stdin.end();
-    });
+  // A harness that ends badly (a sanitizer report, a crash) fails the tests that used it.
+  async close(): Promise<void> {
+    this.child.stdin.end();
+    const end = await this.ended;
+    if (end !== 0) throw new Error(`pennywhistle-invoke ended with ${end}`);
   }
 }
 

@@ -1,0 +1,115 @@
+#include "core/pipeline.h"
+
+#include <string>
+#include <utility>
+
+#include "core/base64.h"
+#include "core/parsers/csv_parser.h"
+#include "core/parsers/iif_parser.h"
+#include "core/parsers/ofx_parser.h"
+#include "core/parsers/pdf_parser.h"
+#include "core/parsers/qif_parser.h"
+#include "core/reports/report_csv.h"
+#include "core/reports/report_pdf.h"
+#include "core/rules.h"
+#include "core/validation.h"
+#include "core/writers/csv_writer.h"
+#include "core/writers/iif_writer.h"
+#include "core/writers/qbo_writer.h"
+
+namespace pennywhistle::core {
+
+namespace {
+
+Result<std::vector<Transaction>> read_payload(const ConversionRequest& request) {
+  switch (request.inputFormat) {
+    case InputFormat::csv:
+      return parse_csv(request.raw);
+    case InputFormat::ofx:
+    case InputFormat::qfx:
+    case InputFormat::qbo:
+      return parse_ofx(request.raw, request.inputFormat);
+    case InputFormat::qif:
+      return parse_qif(request.raw);
+    case InputFormat::pdf:
+      return parse_pdf_text(request.raw, request.pdfTemplate);
+    case InputFormat::iif:
+      return parse_iif(request.raw);
+  }
+  return parse_csv(request.raw);
+}
+
+Result<std::string> write_output(const std::vector<Transaction>& transactions,
+                                 OutputFormat format) {
+  switch (format) {
+    case OutputFormat::csv:
+      return export_csv(transactions);
+    case OutputFormat::qbo:
+      return export_qbo(transactions);
+    case OutputFormat::iif:
+      return export_iif(transactions);
+  }
+  return export_csv(transactions);
+}
+
+}  // namespace
+
+Result<ConversionResult> convert(const ConversionRequest& request) {
+  std::vector<AuditEntry> trail;
+  trail.push_back(AuditEntry::new_entry("parse_start", "Parsing input payload"));
+
+  Result<std::vector<Transaction>> read = read_payload(request);
+  if (!read) {
+    return std::unexpected(std::move(read.error()));
+  }
+  trail.push_back(AuditEntry::new_owned(
+      "parse_complete", "Parsed " + std::to_string(read->size()) + " transactions"));
+
+  RulesOutcome ruled = apply_rules(std::move(*read), request.ruleSet);
+  trail.insert(trail.end(), std::make_move_iterator(ruled.auditEntries.begin()),
+               std::make_move_iterator(ruled.auditEntries.end()));
+
+  ValidationOutcome validated =
+      validate_for_quickbooks(std::move(ruled.transactions), request.autoFixDuplicateFitid);
+  trail.push_back(AuditEntry::new_owned("validation_complete",
+                                        std::to_string(validated.issues.size()) + " issues found"));
+
+  Result<std::string> output = write_output(validated.transactions, request.outputFormat);
+  if (!output) {
+    return std::unexpected(std::move(output.error()));
+  }
+  Result<std::string> report_csv = validation_report_csv(validated.issues);
+  if (!report_csv) {
+    return std::unexpected(std::move(report_csv.error()));
+  }
+  Result<std::string> report_pdf = validation_report_pdf(validated.issues);
+  if (!report_pdf) {
+    return std::unexpected(std::move(report_pdf.error()));
+  }
+
+  ConversionResult result;
+  result.transactions = std::move(validated.transactions);
+  result.issues = std::move(validated.issues);
+  result.output = std::move(*output);
+  result.outputFormat = request.outputFormat;
+  result.validationSummary = validated.summary;
+  result.reportCsv = std::move(*report_csv);
+  result.reportPdfBase64 = base64_encode(*report_pdf);
+  result.auditEntries = std::move(trail);
+  return result;
+}
+
+BatchResult run_batch(const std::vector<ConversionRequest>& requests) {
+  BatchResult batch;
+  for (const ConversionRequest& request : requests) {
+    Result<ConversionResult> converted = convert(request);
+    if (converted) {
+      batch.results.push_back(std::move(*converted));
+    } else {
+      batch.failures.push_back(describe_error(converted.error()));
+    }
+  }
+  return batch;
+}
+
+}  // namespace pennywhistle::core

@@ -1,0 +1,278 @@
+#include "core/pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/base64.h"
+#include "core/reports/report_csv.h"
+#include "core/reports/report_pdf.h"
+#include "core/writers/csv_writer.h"
+#include "core/writers/iif_writer.h"
+#include "core/writers/qbo_writer.h"
+
+namespace pennywhistle::core {
+namespace {
+
+// Two statement lines, Coffee Shop -4.50 on 15 January 2024 and Payroll 1000.00 on 16 January,
+// written in every input format.
+struct Payload {
+  InputFormat format;
+  std::string raw;
+  ValidationSummary summary;
+};
+
+const std::string ofx_payload =
+    "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKTRANLIST>\n"
+    "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240115120000\n<TRNAMT>-4.50\n<FITID>F1\n"
+    "<NAME>Coffee Shop\n<MEMO>Latte\n</STMTTRN>\n"
+    "<STMTTRN>\n<TRNTYPE>CREDIT\n<DTPOSTED>20240116\n<TRNAMT>1000.00\n<FITID>F2\n"
+    "<NAME>Payroll\n</STMTTRN>\n"
+    "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+
+const Payload payloads[] = {
+    // Dates are rewritten (info) unless already canonical; a missing account is a warning.
+    {InputFormat::csv,
+     "date,description,amount,fitid,account,memo,category\n"
+     "01/15/2024,Coffee Shop,-4.50,F1,Checking,Latte,Food\n"
+     "2024-01-16,Payroll,1000.00,F2,Checking,,\n",
+     {.errors = 0, .warnings = 0, .infos = 1}},
+    {InputFormat::ofx, ofx_payload, {.errors = 0, .warnings = 2, .infos = 2}},
+    {InputFormat::qfx, ofx_payload, {.errors = 0, .warnings = 2, .infos = 2}},
+    {InputFormat::qbo, ofx_payload, {.errors = 0, .warnings = 2, .infos = 2}},
+    {InputFormat::qif,
+     "!Type:Bank\r\nD01/15/2024\r\nT-4.50\r\nPCoffee Shop\r\nMLatte\r\nNF1\r\n^\r\n"
+     "D01/16/2024\r\nT1000.00\r\nPPayroll\r\nNF2\r\n^\r\n",
+     {.errors = 0, .warnings = 2, .infos = 2}},
+    {InputFormat::iif,
+     "!TRNS\tDATE\tACCNT\tAMOUNT\tNAME\tMEMO\n!SPL\tDATE\tACCNT\tAMOUNT\n!ENDTRNS\n"
+     "TRNS\t01/15/2024\tChecking\t-4.50\tCoffee Shop\tLatte\nSPL\t01/15/2024\tFood\t4.50\n"
+     "ENDTRNS\n"
+     "TRNS\t2024-01-16\tChecking\t1000.00\tPayroll\t\nENDTRNS\n",
+     {.errors = 0, .warnings = 0, .infos = 1}},
+    {InputFormat::pdf,
+     "Statement of account\n2024-01-15  Coffee Shop  -4.50\nPage 1\n01/16/2024 Payroll 1000.00\n",
+     {.errors = 0, .warnings = 2, .infos = 1}},
+};
+
+constexpr OutputFormat output_formats[] = {OutputFormat::csv, OutputFormat::qbo, OutputFormat::iif};
+
+std::string written_as(OutputFormat format, const std::vector<Transaction>& transactions) {
+  switch (format) {
+    case OutputFormat::csv:
+      return export_csv(transactions).value_or("csv writer failed");
+    case OutputFormat::qbo:
+      return export_qbo(transactions);
+    case OutputFormat::iif:
+      return export_iif(transactions).value_or("iif writer failed");
+  }
+  return "";
+}
+
+std::vector<std::string> events_of(const ConversionResult& result) {
+  std::vector<std::string> events;
+  for (const AuditEntry& entry : result.auditEntries) {
+    events.push_back(entry.event);
+  }
+  return events;
+}
+
+ValidationSummary counted(const std::vector<Issue>& issues) {
+  ValidationSummary summary;
+  for (const Issue& issue : issues) {
+    ++(issue.severity == Severity::error     ? summary.errors
+       : issue.severity == Severity::warning ? summary.warnings
+                                             : summary.infos);
+  }
+  return summary;
+}
+
+TEST(Convert, TurnsEveryInputFormatIntoEveryOutputFormat) {
+  for (const Payload& payload : payloads) {
+    for (const OutputFormat output : output_formats) {
+      const std::string label = std::string(input_format_word(payload.format)) + " to " +
+                                std::string(output_format_word(output));
+      const ConversionRequest request{
+          .inputFormat = payload.format, .outputFormat = output, .raw = payload.raw};
+      const auto converted = convert(request);
+      ASSERT_TRUE(converted.has_value()) << label << ": " << describe_error(converted.error());
+      const ConversionResult& result = *converted;
+
+      ASSERT_EQ(result.transactions.size(), 2u) << label;
+      const Transaction& coffee = result.transactions[0];
+      const Transaction& payroll = result.transactions[1];
+      EXPECT_EQ(coffee.description, "Coffee Shop") << label;
+      EXPECT_EQ(coffee.amount, -4.5) << label;
+      EXPECT_EQ(coffee.date, "2024-01-15") << label;
+      EXPECT_EQ(payroll.description, "Payroll") << label;
+      EXPECT_EQ(payroll.amount, 1000.0) << label;
+      EXPECT_EQ(payroll.date, "2024-01-16") << label;
+      EXPECT_EQ(coffee.sourceFormat, payload.format) << label;
+
+      EXPECT_EQ(result.validationSummary, payload.summary) << label;
+      EXPECT_EQ(counted(result.issues), payload.summary) << label;
+      EXPECT_EQ(events_of(result),
+                (std::vector<std::string>{"parse_start", "parse_complete", "validation_complete"}))
+          << label;
+      EXPECT_EQ(result.auditEntries[0].detail, "Parsing input payload");
+      EXPECT_EQ(result.auditEntries[1].detail, "Parsed 2 transactions");
+      EXPECT_EQ(result.auditEntries[2].detail,
+                std::to_string(result.issues.size()) + " issues found");
+
+      EXPECT_EQ(result.outputFormat, output);
+      EXPECT_EQ(result.output, written_as(output, result.transactions)) << label;
+      EXPECT_EQ(result.reportCsv, validation_report_csv(result.issues).value_or("")) << label;
+      EXPECT_EQ(result.reportPdfBase64,
+                base64_encode(validation_report_pdf(result.issues).value_or("")))
+          << label;
+    }
+  }
+}
+
+TEST(Convert, WritesTheOutputFromTheRepairedTransactions) {
+  const std::string long_name(97, 'N');
+  const std::string cut_name(96, 'N');
+  for (const OutputFormat output : output_formats) {
+    const ConversionRequest request{.inputFormat = InputFormat::csv,
+                                    .outputFormat = output,
+                                    .raw =
+                                        "date,description,amount,fitid\n"
+                                        "01/15/2024," +
+                                        long_name +
+                                        ",1.00,DUP\n"
+                                        "2024-01-16,Second,2.00,DUP\n",
+                                    .autoFixDuplicateFitid = true};
+    const auto result = convert(request);
+    ASSERT_TRUE(result.has_value());
+
+    ASSERT_EQ(result->transactions.size(), 2u);
+    EXPECT_EQ(result->transactions[0].description, cut_name);
+    EXPECT_EQ(result->transactions[0].date, "2024-01-15");
+    EXPECT_EQ(result->transactions[1].fitid, "DUP-1");
+    EXPECT_EQ(result->issues.back().code, "QB_DUPLICATE_FITID_FIXED");
+
+    EXPECT_NE(result->output.find(cut_name), std::string::npos);
+    EXPECT_EQ(result->output.find(long_name), std::string::npos);
+    if (output != OutputFormat::iif) {  // IIF carries no FITID
+      EXPECT_NE(result->output.find("DUP-1"), std::string::npos);
+    }
+  }
+}
+
+TEST(Convert, PlacesTheRuleEntriesBetweenReadingAndValidation) {
+  ConversionRequest request{
+      .inputFormat = InputFormat::csv,
+      .outputFormat = OutputFormat::qbo,
+      .raw = "date,description,amount,fitid,account\n2024-01-15,COFFEE 123,-9.00,F,Checking\n"};
+  request.ruleSet.renameRules = {{.fromContains = "coffee", .to = "Coffee"}};
+  request.ruleSet.splitTemplates = {{.merchantContains = "coffee",
+                                     .splits = {{.memo = "a", .amountRatio = 0.5},
+                                                {.memo = "b", .amountRatio = 0.25},
+                                                {.memo = "c", .amountRatio = 0.25}}}};
+  const auto result = convert(request);
+  ASSERT_TRUE(result.has_value());
+
+  EXPECT_EQ(events_of(*result),
+            (std::vector<std::string>{"parse_start", "parse_complete", "rule_rename_applied",
+                                      "rule_split_applied", "validation_complete"}));
+  EXPECT_EQ(result->auditEntries[1].detail, "Parsed 1 transactions");
+  EXPECT_EQ(result->auditEntries[2].detail, "COFFEE 123 -> Coffee");
+  ASSERT_EQ(result->transactions.size(), 3u);
+  EXPECT_EQ(result->transactions[1].amount, -2.25);
+  // The parts share the FITID; without repair the second and third are reported.
+  EXPECT_EQ(result->validationSummary, (ValidationSummary{.errors = 2}));
+  EXPECT_EQ(result->auditEntries[4].detail, "2 issues found");
+  for (const AuditEntry& entry : result->auditEntries) {
+    EXPECT_TRUE(entry.timestamp.ends_with("+00:00")) << entry.timestamp;
+  }
+}
+
+TEST(Convert, CsvWithoutDataRowsGivesOnlyTheFixedParts) {
+  const auto result = convert({.inputFormat = InputFormat::csv,
+                               .outputFormat = OutputFormat::csv,
+                               .raw = "date,description,amount\n"});
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->transactions.empty());
+  EXPECT_TRUE(result->issues.empty());
+  EXPECT_EQ(result->auditEntries[1].detail, "Parsed 0 transactions");
+  EXPECT_EQ(result->auditEntries[2].detail, "0 issues found");
+  EXPECT_EQ(result->output, "date,description,amount,fitid,account,memo,category\n");
+  EXPECT_EQ(result->reportCsv, "severity,code,message,transaction_id,fix_applied\n");
+  EXPECT_EQ(result->reportPdfBase64, base64_encode(validation_report_pdf({}).value_or("")));
+  EXPECT_EQ(result->reportPdfBase64.find('\n'), std::string::npos);
+}
+
+TEST(Convert, PassesTheFirstErrorUpUnchanged) {
+  struct Case {
+    ConversionRequest request;
+    CoreError error;
+  };
+  const Case cases[] = {
+      {{.inputFormat = InputFormat::ofx, .raw = "<stmttrn>"},
+       {ErrorKind::Parse, "No <STMTTRN> entries found in OFX/QFX/QBO payload"}},
+      {{.inputFormat = InputFormat::qbo, .raw = "<STMTTRN><NAME>x"},
+       {ErrorKind::Parse, "Missing TRNAMT in OFX/QFX/QBO"}},
+      {{.inputFormat = InputFormat::qif, .raw = ""},
+       {ErrorKind::Parse, "No QIF transaction records detected"}},
+      {{.inputFormat = InputFormat::iif, .raw = "TRNS\t2024-01-15\tA\t$5\tx\t\n"},
+       {ErrorKind::Parse, "Invalid IIF amount"}},
+      {{.inputFormat = InputFormat::pdf, .raw = "nothing here"},
+       {ErrorKind::Parse, "PDF template produced no transactions"}},
+      {{.inputFormat = InputFormat::csv, .raw = "h\n2024-01-15,x,12 \n"},
+       {ErrorKind::Parse, "Invalid amount: 12 "}},
+      // Text that is not UTF-8 stops the CSV output, and in any output the CSV report when an
+      // issue quotes it.
+      {{.inputFormat = InputFormat::csv,
+        .outputFormat = OutputFormat::csv,
+        .raw = "h\n2024-01-15,caf\xE9,1,F,A\n"},
+       {ErrorKind::Export, "invalid utf-8 sequence of 1 bytes from index 66"}},
+      {{.inputFormat = InputFormat::csv,
+        .outputFormat = OutputFormat::qbo,
+        .raw = "h\n\xE9t\xE9,x,1,F,A\n"},
+       {ErrorKind::Export, "invalid utf-8 sequence of 1 bytes from index 77"}},
+  };
+  for (const auto& c : cases) {
+    const auto result = convert(c.request);
+    ASSERT_FALSE(result.has_value()) << c.request.raw;
+    EXPECT_EQ(describe_error(result.error()), describe_error(c.error)) << c.request.raw;
+  }
+
+  const auto bad_template = convert({.inputFormat = InputFormat::pdf,
+                                     .raw = "2024-01-15 Coffee 1.00",
+                                     .pdfTemplate = "regex:(?P<amount>\\d+"});
+  ASSERT_FALSE(bad_template.has_value());
+  EXPECT_EQ(bad_template.error().kind, ErrorKind::Parse);
+  EXPECT_TRUE(bad_template.error().message.starts_with("Invalid PDF template regex: "));
+}
+
+TEST(RunBatch, ConvertsEveryRequestAndKeepsFailuresApart) {
+  const std::vector<ConversionRequest> requests = {
+      {.inputFormat = InputFormat::csv,
+       .outputFormat = OutputFormat::iif,
+       .raw = "h\n2024-01-15,First,1\n"},
+      {.inputFormat = InputFormat::qif, .raw = "D2024-01-15\n^\n"},
+      {.inputFormat = InputFormat::csv,
+       .outputFormat = OutputFormat::qbo,
+       .raw = "h\n2024-01-15,Third,3\n"},
+      {.inputFormat = InputFormat::iif, .raw = "!TRNS\n"},
+  };
+  const BatchResult batch = run_batch(requests);
+  ASSERT_EQ(batch.results.size(), 2u);
+  EXPECT_EQ(batch.results[0].transactions.at(0).description, "First");
+  EXPECT_EQ(batch.results[0].outputFormat, OutputFormat::iif);
+  EXPECT_EQ(batch.results[1].transactions.at(0).description, "Third");
+  EXPECT_EQ(batch.results[1].outputFormat, OutputFormat::qbo);
+  EXPECT_EQ(batch.failures,
+            (std::vector<std::string>{"Parse error: No QIF transaction records detected",
+                                      "Parse error: No IIF TRNS rows found in payload"}));
+  // Each request draws its own ids.
+  EXPECT_NE(batch.results[0].transactions[0].id, batch.results[1].transactions[0].id);
+}
+
+TEST(RunBatch, EmptyListGivesAnEmptyResult) {
+  EXPECT_EQ(run_batch({}), BatchResult{});
+}
+
+}  // namespace
+}  // namespace pennywhistle::core

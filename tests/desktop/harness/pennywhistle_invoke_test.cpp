@@ -1,0 +1,107 @@
+// End-to-end: the harness program answers a JSON Lines script through the real command handler.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/temporary_folder.h"
+
+namespace pennywhistle::desktop {
+namespace {
+
+using PennywhistleInvoke = TemporaryFolderTest;
+
+struct Line {
+  std::string input;
+  // The whole output line, as a regular expression.
+  std::string answer;
+};
+
+// Runs the harness over the inputs, one per line, and gives its output lines.
+std::vector<std::string> run_harness(const std::filesystem::path& folder,
+                                     const std::vector<Line>& lines) {
+  const auto script = folder / "script.jsonl";
+  {
+    std::ofstream file(script, std::ios::binary);
+    for (const auto& line : lines) {
+      file << line.input << '\n';
+    }
+  }
+  const std::string command =
+      std::string("'") + PENNYWHISTLE_INVOKE + "' < '" + script.string() + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  EXPECT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  while (const auto count = std::fread(buffer, 1, sizeof buffer, pipe)) {
+    output.append(buffer, count);
+  }
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  std::vector<std::string> answers;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    const auto end = output.find('\n', start);
+    answers.push_back(output.substr(start, end - start));
+    start = end == std::string::npos ? output.size() : end + 1;
+  }
+  return answers;
+}
+
+std::string literal(std::string_view text) {
+  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  return std::regex_replace(std::string(text), special, R"(\$&)");
+}
+
+TEST_F(PennywhistleInvoke, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
+  const std::vector<Line> lines = {
+      {R"({"command":"diagnostics","args":{}})",
+       literal(R"({"ok":true,"answer":"{\"appVersion\":\"0.1.0\",\"generatedAt\":\")") +
+           R"([0-9T:.+-]+)" + literal(R"(\",\"checks\":[)") + ".*" + literal(R"(]}"})")},
+      {R"({"command":"diagnostics"})", literal(R"({"ok":true,"answer":"{\"appVersion\":)") + ".*"},
+      {R"({"command":"Diagnostics","args":{}})",
+       literal(R"({"ok":false,"answer":"Command Diagnostics not found"})")},
+      {"not json", literal(R"({"ok":false,"answer":"Unreadable line: expected ident at line 1 )"
+                           R"(column 2"})")},
+      {"", literal(R"({"ok":false,"answer":"Unreadable line: EOF while parsing a value at line )"
+                   R"(1 column 0"})")},
+      {R"({"args":{}})",
+       literal(R"({"ok":false,"answer":"Unreadable line: missing field `command` at line 1 )"
+               R"(column 11"})")},
+      {R"(["diagnostics"])",
+       literal(R"({"ok":false,"answer":"Unreadable line: invalid type: sequence, expected an )"
+               R"(object with command and args at line 1 column 0"})")},
+      {R"({"command":"convert_payload","args":{}})",
+       literal(R"({"ok":false,"answer":"invalid args `requestJson` for command )"
+               R"(`convert_payload`: command convert_payload missing required key requestJson"})")},
+      {R"({"command":"convert_payload","args":{"requestJson":"{\"inputFormat\":\"csv\"}"}})",
+       literal(R"({"ok":false,"answer":"Invalid request JSON: missing field `outputFormat` at )"
+               R"(line 1 column 21"})")},
+      {R"({"command":"export_bug_bundle","args":{"resultJson":"{\"b\":\"tab\\there\",\"a\":[]}"}})",
+       literal(R"({"ok":true,"answer":")") + literal(root_.string()) +
+           R"(/pennywhistle/bug-report-[0-9]{8}-[0-9]{6}\.json"\})"},
+      {R"({"command":"convert_payload","args":{"requestJson":"[\"csv\",\"qbo\",)"
+       R"(\"date,description,amount\\n2024-01-15,Coffee,-4.50\\n\",null,[[],[],[]],true]"}})",
+       literal(R"({"ok":true,"answer":"{\"transactions\":[{\"id\":\")") + ".*" +
+           literal(R"(\"description\":\"Coffee\")") + ".*" +
+           literal(R"(\"outputFormat\":\"qbo\")") + ".*"},
+      {R"({"command":"batch_process","args":{"requestsJson":"[]","other":[1,{"x":null}]}})",
+       literal(R"({"ok":true,"answer":"{\"results\":[],\"failures\":[]}"})")},
+      {"  {\"args\" : {\"resultJson\" : \"1\"} , \"command\" : \"export_bug_bundle\"}\r",
+       literal(R"({"ok":true,"answer":")") + ".*" + literal(R"(.json"})")},
+  };
+  const auto answers = run_harness(root_, lines);
+  ASSERT_EQ(answers.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_TRUE(std::regex_match(answers[i], std::regex(lines[i].answer)))
+        << lines[i].input << "\n  answered " << answers[i];
+  }
+}
+
+}  // namespace
+}  // namespace pennywhistle::desktop
