@@ -81,8 +81,9 @@ CommandAnswer answer_plugin_call(const ShellBuilder& builder, const AppContext& 
 }  // namespace
 
 bool matches_shell_open_pattern(std::string_view address) {
-  static const core::Regex pattern =
-      core::Regex::program_pattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
+  // Anchored at the start, so its matching stays linear in the address's length.
+  static const core::Regex pattern = core::Regex::program_pattern(
+      R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)", core::MatchWork::unbounded);
   core::RegexMatches matches(pattern);
   matches.reset(address);
   return matches.next().value_or(false);
