@@ -1,7 +1,6 @@
 #include "core/date.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -130,34 +129,62 @@ bool exists(const CalendarDate& date) {
   return date.month != 2 || date.day != 29 || is_leap_year(date.year);
 }
 
-void append_padded(std::string& out, std::uint32_t value, std::size_t width) {
-  char digits[10];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const auto length = static_cast<std::size_t>(end - digits);
-  if (length < width) {
-    out.append(width - length, '0');
-  }
-  out.append(digits, length);
+// Writes `value` with at least `width` digits, leading zeros added, ending just before `end`;
+// returns where it starts.
+char* write_padded(char* end, std::uint32_t value, int width) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+    --width;
+  } while (value > 0 || width > 0);
+  return end;
 }
 
+// Written into a small buffer first, so the text fits a string's own room without a heap block.
 std::string format_date(const CalendarDate& date) {
-  std::string text;
-  text.reserve(16);
-  if (date.year < 0 || date.year > 9999) {
-    text.push_back(date.year < 0 ? '-' : '+');
-  }
+  char buffer[24];
+  char* const end = buffer + sizeof buffer;
+  char* start = write_padded(end, static_cast<std::uint32_t>(date.day), 2);
+  *--start = '-';
+  start = write_padded(start, static_cast<std::uint32_t>(date.month), 2);
+  *--start = '-';
   const std::int64_t year = date.year;
-  append_padded(text, static_cast<std::uint32_t>(year < 0 ? -year : year), 4);
-  text.push_back('-');
-  append_padded(text, static_cast<std::uint32_t>(date.month), 2);
-  text.push_back('-');
-  append_padded(text, static_cast<std::uint32_t>(date.day), 2);
-  return text;
+  start = write_padded(start, static_cast<std::uint32_t>(year < 0 ? -year : year), 4);
+  if (date.year < 0 || date.year > 9999) {
+    *--start = date.year < 0 ? '-' : '+';
+  }
+  return std::string(start, end);
+}
+
+// The canonical form itself, YYYY-MM-DD with a date that exists: what the first pattern reads and
+// writes back unchanged. Validation leaves every readable date in this form, so the writers meet it
+// on nearly every transaction.
+bool is_canonical_date(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+    return false;
+  }
+  for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (!is_digit(text[i])) {
+      return false;
+    }
+  }
+  const auto number = [&](std::size_t at, std::size_t digits) {
+    int value = 0;
+    for (std::size_t i = at; i < at + digits; ++i) {
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  const CalendarDate date{number(0, 4), number(5, 2), number(8, 2)};
+  return date.month >= 1 && date.month <= 12 && date.day >= 1 && exists(date);
 }
 
 }  // namespace
 
 std::optional<std::string> normalize_date_text(std::string_view text) {
+  if (is_canonical_date(text)) {
+    return std::string(text);
+  }
   const std::string_view trimmed = trim_white_space(text);
   for (const std::string_view pattern : patterns) {
     const auto date = DateReader(trimmed).read(pattern);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/transaction_id.h"
@@ -53,25 +54,62 @@ void categorise(Transaction& transaction, const CategoryMapping& mapping,
                                         joined(transaction.description, " => ", mapping.category)));
 }
 
-void split(const Transaction& transaction, const SplitTemplate& split_template,
-           TransactionIdSource& ids, std::vector<Transaction>& out,
-           std::vector<AuditEntry>& audit) {
-  for (const SplitPart& part : split_template.splits) {
-    out.push_back(Transaction{
-        .id = ids.next(),
-        .fitid = transaction.fitid,
-        .date = transaction.date,
-        .amount = split_amount(transaction.amount, part.amountRatio),
-        .description = transaction.description,
-        .account = transaction.account,
-        .memo = part.memo,
-        .category = part.category ? part.category : transaction.category,
-        .sourceFormat = transaction.sourceFormat,
-    });
+// The parts replace the transaction, which is used up: the last part takes over its texts.
+void split(Transaction&& transaction, const SplitTemplate& split_template, TransactionIdSource& ids,
+           std::vector<Transaction>& out, std::vector<AuditEntry>& audit) {
+  std::string detail = joined("Split '", transaction.description, "' into ",
+                              std::to_string(split_template.splits.size()) + " entries");
+  const std::size_t count = split_template.splits.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const SplitPart& part = split_template.splits[k];
+    const double amount = split_amount(transaction.amount, part.amountRatio);
+    std::optional<std::string> category = part.category ? part.category : transaction.category;
+    if (k + 1 < count) {
+      out.push_back(Transaction{
+          .id = ids.next(),
+          .fitid = transaction.fitid,
+          .date = transaction.date,
+          .amount = amount,
+          .description = transaction.description,
+          .account = transaction.account,
+          .memo = part.memo,
+          .category = std::move(category),
+          .sourceFormat = transaction.sourceFormat,
+      });
+    } else {
+      out.push_back(Transaction{
+          .id = ids.next(),
+          .fitid = std::move(transaction.fitid),
+          .date = std::move(transaction.date),
+          .amount = amount,
+          .description = std::move(transaction.description),
+          .account = std::move(transaction.account),
+          .memo = part.memo,
+          .category = std::move(category),
+          .sourceFormat = transaction.sourceFormat,
+      });
+    }
   }
-  audit.push_back(AuditEntry::new_owned(
-      "rule_split_applied", joined("Split '", transaction.description, "' into ",
-                                   std::to_string(split_template.splits.size()) + " entries")));
+  audit.push_back(AuditEntry::new_owned("rule_split_applied", std::move(detail)));
+}
+
+// The rules that apply to one transaction; the category and split tests see the renamed text.
+struct Matches {
+  const RenameRule* rename = nullptr;
+  const CategoryMapping* category = nullptr;
+  const SplitTemplate* split = nullptr;
+};
+
+Matches find_matches(const Transaction& transaction, const RuleSet& rules) {
+  Matches matches;
+  matches.rename =
+      first_match(rules.renameRules, &RenameRule::fromContains, transaction.description);
+  const std::string_view description =
+      matches.rename ? std::string_view(matches.rename->to) : transaction.description;
+  matches.category =
+      first_match(rules.categoryMappings, &CategoryMapping::merchantContains, description);
+  matches.split = first_match(rules.splitTemplates, &SplitTemplate::merchantContains, description);
+  return matches;
 }
 
 }  // namespace
@@ -80,43 +118,56 @@ bool contains_ignore_ascii_case(std::string_view text, std::string_view needle) 
   if (needle.empty()) {
     return true;
   }
-  const auto found = std::ranges::search(
-      text, needle, [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
-  return !found.empty();
+  // Candidates start where the first letter matches; most places fail there.
+  const char first = ascii_lower(needle.front());
+  for (std::size_t at = 0; at + needle.size() <= text.size(); ++at) {
+    if (ascii_lower(text[at]) != first) {
+      continue;
+    }
+    std::size_t matched = 1;
+    while (matched < needle.size() &&
+           ascii_lower(text[at + matched]) == ascii_lower(needle[matched])) {
+      ++matched;
+    }
+    if (matched == needle.size()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 RulesOutcome apply_rules(std::vector<Transaction> transactions, const RuleSet& rules) {
+  // The rules are matched first, so that a list with splits is built once at its final length and
+  // every transaction moves at most once; without splits the list is changed where it stands.
+  std::vector<Matches> matches;
+  matches.reserve(transactions.size());
+  std::size_t final_length = 0;
+  bool any_split = false;
+  for (const Transaction& transaction : transactions) {
+    const Matches& found = matches.emplace_back(find_matches(transaction, rules));
+    final_length += found.split ? found.split->splits.size() : 1;
+    any_split = any_split || found.split != nullptr;
+  }
+
   std::vector<AuditEntry> audit;
-  // Until a template matches, transactions are changed where they stand; the first split starts a
-  // new list, since parts can make it longer or shorter.
   std::vector<Transaction> split_list;
-  bool split_seen = false;
+  split_list.reserve(any_split ? final_length : 0);
   TransactionIdSource ids;
   for (std::size_t i = 0; i < transactions.size(); ++i) {
     Transaction& transaction = transactions[i];
-    if (const auto* rule =
-            first_match(rules.renameRules, &RenameRule::fromContains, transaction.description)) {
-      rename(transaction, *rule, audit);
+    if (matches[i].rename) {
+      rename(transaction, *matches[i].rename, audit);
     }
-    if (const auto* mapping = first_match(
-            rules.categoryMappings, &CategoryMapping::merchantContains, transaction.description)) {
-      categorise(transaction, *mapping, audit);
+    if (matches[i].category) {
+      categorise(transaction, *matches[i].category, audit);
     }
-    const auto* split_template = first_match(rules.splitTemplates, &SplitTemplate::merchantContains,
-                                             transaction.description);
-    if (split_template != nullptr && !split_seen) {
-      split_seen = true;
-      split_list.reserve(transactions.size() + split_template->splits.size());
-      std::move(transactions.begin(), transactions.begin() + static_cast<std::ptrdiff_t>(i),
-                std::back_inserter(split_list));
-    }
-    if (split_template != nullptr) {
-      split(transaction, *split_template, ids, split_list, audit);
-    } else if (split_seen) {
+    if (matches[i].split) {
+      split(std::move(transaction), *matches[i].split, ids, split_list, audit);
+    } else if (any_split) {
       split_list.push_back(std::move(transaction));
     }
   }
-  return RulesOutcome{split_seen ? std::move(split_list) : std::move(transactions),
+  return RulesOutcome{any_split ? std::move(split_list) : std::move(transactions),
                       std::move(audit)};
 }
 

@@ -14,9 +14,10 @@ bool starts_with_white_space(std::string_view text, std::size_t& length) {
   }
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char first = byte(0);
-  if (first == ' ' || (first >= 0x09 && first <= 0x0D)) {
-    length = 1;
-    return true;
+  if (first < 0x80) {
+    const bool white = first == ' ' || (first >= 0x09 && first <= 0x0D);
+    length = white ? 1 : length;
+    return white;
   }
   if (first == 0xC2 && text.size() >= 2 && (byte(1) == 0x85 || byte(1) == 0xA0)) {
     length = 2;
@@ -75,6 +76,14 @@ bool is_digit(char c) {
 }  // namespace
 
 std::string_view trim_white_space(std::string_view text) {
+  // Most texts start and end with an ASCII character that is not white space.
+  const auto plain_ascii = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && byte != ' ' && (byte < 0x09 || byte > 0x0D);
+  };
+  if (text.empty() || (plain_ascii(text.front()) && plain_ascii(text.back()))) {
+    return text;
+  }
   std::size_t length = 0;
   while (starts_with_white_space(text, length)) {
     text.remove_prefix(length);

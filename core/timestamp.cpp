@@ -1,75 +1,86 @@
 #include "core/timestamp.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace pennywhistle::core {
 
 namespace {
 
-void append_padded(std::string& out, std::int64_t value, int width) {
-  char digits[20];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
+// Writes `value` as exactly `width` digits, leading zeros added, from `out` on; returns the end.
+char* write_digits(char* out, std::uint64_t value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
     value /= 10;
-  } while (value > 0 || count < width);
-  while (count > 0) {
-    out.push_back(digits[--count]);
   }
+  return out + width;
+}
+
+// The calendar day, the second of that day and the nanoseconds within the second.
+struct UtcParts {
+  std::uint64_t year = 0;
+  unsigned month = 0;
+  unsigned day = 0;
+  std::uint64_t second_of_day = 0;
+  std::uint64_t nanos = 0;
+};
+
+UtcParts utc_parts(UtcNanoseconds time) {
+  using namespace std::chrono;
+  const auto day = floor<days>(time);
+  const year_month_day date{day};
+  const auto since_midnight = static_cast<std::uint64_t>((time - day).count());
+  const int year = static_cast<int>(date.year());
+  return UtcParts{static_cast<std::uint64_t>(year < 0 ? 0 : year),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  since_midnight / 1'000'000'000, since_midnight % 1'000'000'000};
 }
 
 }  // namespace
 
+// Written into a buffer of its own and made a string once: an audit entry is made for every rule
+// applied.
 std::string format_rfc3339(UtcNanoseconds time) {
-  using namespace std::chrono;
-  const auto day = floor<days>(time);
-  const year_month_day date{day};
-  const hh_mm_ss clock{time - day};
-  const auto nanos = static_cast<std::int64_t>(clock.subseconds().count());
-
-  std::string text;
-  text.reserve(35);
-  append_padded(text, static_cast<int>(date.year()), 4);
-  text.push_back('-');
-  append_padded(text, static_cast<unsigned>(date.month()), 2);
-  text.push_back('-');
-  append_padded(text, static_cast<unsigned>(date.day()), 2);
-  text.push_back('T');
-  append_padded(text, clock.hours().count(), 2);
-  text.push_back(':');
-  append_padded(text, clock.minutes().count(), 2);
-  text.push_back(':');
-  append_padded(text, clock.seconds().count(), 2);
-  if (nanos != 0) {
-    text.push_back('.');
-    if (nanos % 1'000'000 == 0) {
-      append_padded(text, nanos / 1'000'000, 3);
-    } else if (nanos % 1'000 == 0) {
-      append_padded(text, nanos / 1'000, 6);
+  const UtcParts parts = utc_parts(time);
+  char text[40];
+  char* out = write_digits(text, parts.year, 4);
+  *out++ = '-';
+  out = write_digits(out, parts.month, 2);
+  *out++ = '-';
+  out = write_digits(out, parts.day, 2);
+  *out++ = 'T';
+  out = write_digits(out, parts.second_of_day / 3600, 2);
+  *out++ = ':';
+  out = write_digits(out, parts.second_of_day / 60 % 60, 2);
+  *out++ = ':';
+  out = write_digits(out, parts.second_of_day % 60, 2);
+  if (parts.nanos != 0) {
+    *out++ = '.';
+    if (parts.nanos % 1'000'000 == 0) {
+      out = write_digits(out, parts.nanos / 1'000'000, 3);
+    } else if (parts.nanos % 1'000 == 0) {
+      out = write_digits(out, parts.nanos / 1'000, 6);
     } else {
-      append_padded(text, nanos, 9);
+      out = write_digits(out, parts.nanos, 9);
     }
   }
-  text.append("+00:00");
-  return text;
+  const std::string_view offset = "+00:00";
+  out = std::copy(offset.begin(), offset.end(), out);
+  return std::string(text, out);
 }
 
 std::string format_compact_utc(UtcNanoseconds time) {
-  using namespace std::chrono;
-  const auto day = floor<days>(time);
-  const year_month_day date{day};
-  const hh_mm_ss clock{floor<seconds>(time - day)};
-
-  std::string text;
-  text.reserve(15);
-  append_padded(text, static_cast<int>(date.year()), 4);
-  append_padded(text, static_cast<unsigned>(date.month()), 2);
-  append_padded(text, static_cast<unsigned>(date.day()), 2);
-  text.push_back('-');
-  append_padded(text, clock.hours().count(), 2);
-  append_padded(text, clock.minutes().count(), 2);
-  append_padded(text, clock.seconds().count(), 2);
-  return text;
+  const UtcParts parts = utc_parts(time);
+  char text[16];
+  char* out = write_digits(text, parts.year, 4);
+  out = write_digits(out, parts.month, 2);
+  out = write_digits(out, parts.day, 2);
+  *out++ = '-';
+  out = write_digits(out, parts.second_of_day / 3600, 2);
+  out = write_digits(out, parts.second_of_day / 60 % 60, 2);
+  out = write_digits(out, parts.second_of_day % 60, 2);
+  return std::string(text, out);
 }
 
 std::string rfc3339_now() {

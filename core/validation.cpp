@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/date.h"
 #include "core/text.h"
@@ -40,17 +41,20 @@ class Validator {
   void check_duplicate_fitids(std::vector<Transaction>& transactions, bool repair) {
     std::unordered_map<std::string_view, std::uint64_t> seen;
     seen.reserve(transactions.size());
-    for (const Transaction& transaction : transactions) {
-      if (transaction.fitid) {
-        seen.try_emplace(*transaction.fitid, 0);
+    // Each transaction's counter, found once: the map's values do not move while it grows.
+    std::vector<std::uint64_t*> counters(transactions.size(), nullptr);
+    for (std::size_t i = 0; i < transactions.size(); ++i) {
+      if (transactions[i].fitid) {
+        counters[i] = &seen.try_emplace(*transactions[i].fitid, 0).first->second;
       }
     }
     std::unordered_set<std::string_view> repaired_values;
-    for (Transaction& transaction : transactions) {
+    for (std::size_t i = 0; i < transactions.size(); ++i) {
+      Transaction& transaction = transactions[i];
       if (!transaction.fitid) {
         continue;
       }
-      std::uint64_t& occurrences = seen.find(*transaction.fitid)->second;
+      std::uint64_t& occurrences = *counters[i];
       if (occurrences++ == 0) {
         continue;
       }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/parsers/line_reading.h"
 #include "core/text.h"
 #include "core/transaction_id.h"
 
@@ -192,6 +193,8 @@ Result<std::vector<Transaction>> parse_csv(std::string_view payload) {
   if (!row.next_row()) {
     return transactions;  // the header is read and never looked at
   }
+  transactions.reserve(transactions_to_reserve(
+      static_cast<std::size_t>(std::ranges::count(payload, '\n')), payload.size()));
   TransactionIdSource ids;
   std::string amount_buffer;
   while (row.next_row()) {

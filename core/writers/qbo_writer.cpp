@@ -24,9 +24,16 @@ constexpr std::string_view closing = "</BANKTRANLIST></STMTRS></STMTTRNRS></BANK
 constexpr std::size_t block_overhead = 128;
 
 void append_ofx_text(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    out.push_back(c == '<' ? '(' : c == '>' ? ')' : c);
+  // Copied in runs between the angle brackets, which are rare.
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<' || text[i] == '>') {
+      out.append(text.substr(copied, i - copied));
+      out.push_back(text[i] == '<' ? '(' : ')');
+      copied = i + 1;
+    }
   }
+  out.append(text.substr(copied));
 }
 
 void append_compact_date(std::string& out, std::string_view text) {

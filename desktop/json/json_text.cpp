@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace pennywhistle::desktop {
 
@@ -32,6 +34,19 @@ std::string_view escape_for(unsigned char byte) {
   }
 }
 
+// True when one of the eight bytes at `bytes` is below 0x20, a quotation mark or a reverse solidus.
+bool any_needs_escape(const char* bytes) {
+  constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
+  constexpr std::uint64_t high_bits = ones * 0x80;
+  std::uint64_t eight = 0;
+  std::memcpy(&eight, bytes, sizeof eight);
+  const auto has_zero_byte = [](std::uint64_t word) {
+    return ((word - ones) & ~word & high_bits) != 0;
+  };
+  const bool below_space = ((eight - ones * 0x20) & ~eight & high_bits) != 0;
+  return below_space || has_zero_byte(eight ^ (ones * '"')) || has_zero_byte(eight ^ (ones * '\\'));
+}
+
 template <typename Integer>
 void append_integer(std::string& out, Integer value) {
   char digits[24];
@@ -53,6 +68,13 @@ void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
   std::size_t copied = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Most text needs no escape: pass it eight bytes at a time.
+    while (i + 8 <= text.size() && !any_needs_escape(text.data() + i)) {
+      i += 8;
+    }
+    if (i == text.size()) {
+      break;
+    }
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x20 && byte != '"' && byte != '\\') {
       continue;
