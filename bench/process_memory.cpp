@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <climits>
+#include <fstream>
+#include <string>
 
 namespace pennywhistle::bench {
 
@@ -14,10 +16,19 @@ void keep_freed_memory_in_process() {
   mallopt(M_TRIM_THRESHOLD, INT_MAX);
 }
 
+void reset_peak_resident_bytes() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 std::size_t peak_resident_bytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) {
+      return std::stoull(line.substr(6)) * 1024;
+    }
+  }
+  return 0;
 }
 
 std::size_t minor_page_faults() {

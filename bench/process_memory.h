@@ -10,7 +10,10 @@ namespace pennywhistle::bench {
 // Makes the allocator keep freed memory for reuse instead of returning it to the system.
 void keep_freed_memory_in_process();
 
-// Peak resident memory of this process so far, in bytes.
+// Starts the peak resident memory afresh from the current resident memory (Linux clear_refs).
+void reset_peak_resident_bytes();
+
+// Peak resident memory of this process since it started or since the last reset, in bytes.
 std::size_t peak_resident_bytes();
 
 // Page faults this process has taken so far that needed no disk access.

@@ -1,11 +1,9 @@
-// Any bytes as PDF statement text, read with the built-in template: transactions or the reader's
-// Parse error.
-#include "core/parsers/pdf_parser.h"
+// Any bytes as PDF statement text through the whole conversion, read with the built-in template:
+// a result or the reader's Parse error.
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pennywhistle;
-  fuzz::require_result_or_parse_error(
-      core::parse_pdf_text(fuzz::as_text(data, size), std::nullopt));
+  fuzz::convert_payload(core::InputFormat::pdf, fuzz::as_text(data, size));
   return 0;
 }

@@ -23,6 +23,9 @@ declare -A realworld_extensions=(
   [iif_reader]="iif"
 )
 
+# Crash reports name functions and lines.
+export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-16
+
 artifacts="$build_dir/artifacts"
 mkdir -p "$artifacts"
 failed=()

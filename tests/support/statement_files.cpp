@@ -6,22 +6,27 @@
 
 namespace pennywhistle::test_support {
 
-std::vector<std::filesystem::path> files_with_extensions(
-    const std::filesystem::path& folder, std::initializer_list<std::string_view> extensions) {
+std::vector<std::filesystem::path> files_under(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) {
-      continue;
-    }
-    std::string extension = entry.path().extension().string();
-    std::ranges::transform(extension, extension.begin(), [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-    });
-    if (std::ranges::find(extensions, extension) != extensions.end()) {
+    if (entry.is_regular_file()) {
       files.push_back(entry.path());
     }
   }
   std::ranges::sort(files);
+  return files;
+}
+
+std::vector<std::filesystem::path> files_with_extensions(
+    const std::filesystem::path& folder, std::initializer_list<std::string_view> extensions) {
+  std::vector<std::filesystem::path> files = files_under(folder);
+  std::erase_if(files, [&](const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    });
+    return std::ranges::find(extensions, extension) == extensions.end();
+  });
   return files;
 }
 

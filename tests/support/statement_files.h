@@ -10,6 +10,9 @@
 
 namespace pennywhistle::test_support {
 
+// Every file under `folder`, recursively, sorted, so failures name files in a stable order.
+std::vector<std::filesystem::path> files_under(const std::filesystem::path& folder);
+
 // Every file under `folder`, recursively, whose extension is one of `extensions` (written in lower
 // case with the dot, matched in any letter case); sorted, so failures name files in a stable order.
 std::vector<std::filesystem::path> files_with_extensions(

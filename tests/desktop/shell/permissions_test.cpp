@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "desktop/shell/app_context.h"
 #include "desktop/shell/permissions.h"
 
 namespace pennywhistle::desktop {
@@ -11,15 +12,8 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array full_grant{
-    "core:app:default"sv,  "core:event:default"sv,   "core:image:default"sv,
-    "core:menu:default"sv, "core:path:default"sv,    "core:resources:default"sv,
-    "core:tray:default"sv, "core:webview:default"sv, "core:window:default"sv,
-    "fs:default"sv,        "opener:default"sv,       "shell:allow-open"sv,
-};
-
-TEST(Permissions, TheGrantAllowsTheIdentityReadersAndTheTwoOpenCommandsOnly) {
-  const auto granted = resolve_grant(full_grant);
+TEST(Permissions, TheApplicationsGrantAllowsTheIdentityReadersAndTheTwoOpenCommandsOnly) {
+  const auto granted = resolve_grant(app_config().grant.sets);
   ASSERT_TRUE(granted);
   struct Case {
     std::string_view plugin;
@@ -63,7 +57,7 @@ TEST(Permissions, AnUnknownSetInTheGrantFailsTheContext) {
 }
 
 TEST(Permissions, TheOpenerOpensOnlyAddressesInItsScope) {
-  const auto granted = resolve_grant(full_grant);
+  const auto granted = resolve_grant(app_config().grant.sets);
   ASSERT_TRUE(granted);
   struct Case {
     std::string_view address;

@@ -1,0 +1,84 @@
+#include "bench/page_request.h"
+
+#include "bench/statement_generator.h"
+#include "desktop/json/json_text.h"
+
+namespace pennywhistle::bench {
+
+namespace {
+
+// One "key":"text" member, with its comma unless it is the object's first.
+void append_text_member(std::string& out, std::string_view key, std::string_view text,
+                        bool first = false) {
+  if (!first) {
+    out.push_back(',');
+  }
+  desktop::append_json_string(out, key);
+  out.push_back(':');
+  desktop::append_json_string(out, text);
+}
+
+// As the page writes it: members in declaration order, a part's category left out when absent.
+void append_rule_set(std::string& out, const core::RuleSet& rules) {
+  out.append(R"("ruleSet":{"renameRules":[)");
+  for (std::size_t i = 0; i < rules.renameRules.size(); ++i) {
+    out.append(i == 0 ? "{" : ",{");
+    append_text_member(out, "fromContains", rules.renameRules[i].fromContains, true);
+    append_text_member(out, "to", rules.renameRules[i].to);
+    out.push_back('}');
+  }
+  out.append(R"(],"categoryMappings":[)");
+  for (std::size_t i = 0; i < rules.categoryMappings.size(); ++i) {
+    out.append(i == 0 ? "{" : ",{");
+    append_text_member(out, "merchantContains", rules.categoryMappings[i].merchantContains, true);
+    append_text_member(out, "category", rules.categoryMappings[i].category);
+    out.push_back('}');
+  }
+  out.append(R"(],"splitTemplates":[)");
+  for (std::size_t i = 0; i < rules.splitTemplates.size(); ++i) {
+    const core::SplitTemplate& split = rules.splitTemplates[i];
+    out.append(i == 0 ? "{" : ",{");
+    append_text_member(out, "merchantContains", split.merchantContains, true);
+    out.append(R"(,"splits":[)");
+    for (std::size_t k = 0; k < split.splits.size(); ++k) {
+      const core::SplitPart& part = split.splits[k];
+      out.append(k == 0 ? "{" : ",{");
+      append_text_member(out, "memo", part.memo, true);
+      out.append(R"(,"amountRatio":)");
+      desktop::append_json_number(out, part.amountRatio);
+      if (part.category) {
+        append_text_member(out, "category", *part.category);
+      }
+      out.push_back('}');
+    }
+    out.append("]}");
+  }
+  out.append("]}");
+}
+
+}  // namespace
+
+std::string page_request_json(core::InputFormat input, core::OutputFormat output,
+                              std::string_view raw) {
+  std::string text;
+  text.reserve(raw.size() + raw.size() / 8 + 1024);
+  text.push_back('{');
+  append_text_member(text, "inputFormat", core::input_format_word(input), true);
+  append_text_member(text, "outputFormat", core::output_format_word(output));
+  append_text_member(text, "raw", raw);
+  text.push_back(',');
+  append_rule_set(text, page_default_rules());
+  text.append(R"(,"autoFixDuplicateFitid":true,"profileName":"Default"})");
+  return text;
+}
+
+std::string convert_payload_arguments(std::string_view request_json) {
+  std::string text;
+  text.reserve(request_json.size() + request_json.size() / 4 + 32);
+  text.push_back('{');
+  append_text_member(text, "requestJson", request_json, true);
+  text.push_back('}');
+  return text;
+}
+
+}  // namespace pennywhistle::bench

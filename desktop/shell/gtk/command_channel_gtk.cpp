@@ -1,0 +1,92 @@
+#include <jsc/jsc.h>
+
+#include <memory>
+#include <string>
+
+#include "desktop/shell/app_scheme.h"
+#include "desktop/shell/command_channel.h"
+#include "desktop/shell/gtk/gtk_parts.h"
+
+namespace pennywhistle::desktop {
+
+namespace {
+
+constexpr char handler_name[] = "pennywhistle";
+
+struct GFreeDeleter {
+  void operator()(char* text) const { g_free(text); }
+};
+using GText = std::unique_ptr<char, GFreeDeleter>;
+
+struct UnrefDeleter {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+using JsValue = std::unique_ptr<JSCValue, UnrefDeleter>;
+
+JsValue property(JSCValue* object, const char* name) {
+  return JsValue(jsc_value_object_get_property(object, name));
+}
+
+GText string_property(JSCValue* object, const char* name) {
+  const JsValue value = property(object, name);
+  return GText(jsc_value_is_string(value.get()) ? jsc_value_to_string(value.get()) : nullptr);
+}
+
+// The page posts {command, args, key}; anything else is refused before it reaches a command.
+CommandAnswer answer_message(const ChannelEnds& ends, JSCValue* message) {
+  if (!jsc_value_is_object(message)) {
+    return {false, "the call is not an object"};
+  }
+  const GText command = string_property(message, "command");
+  const GText key = string_property(message, "key");
+  const JsValue args = property(message, "args");
+  const GText arguments_json(jsc_value_to_json(args.get(), 0));
+  if (!command || !key || !arguments_json) {
+    return {false, "the call lacks its command, its key or JSON arguments"};
+  }
+  const char* page = webkit_web_view_get_uri(ends.web_view);
+  return answer_channel_call(*ends.builder, *ends.context, open_with_system,
+                             {page ? page : "", key.get(), command.get(), arguments_json.get()});
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                    gpointer data) {
+  const CommandAnswer answer = answer_message(*static_cast<const ChannelEnds*>(data), message);
+  JSCContext* js = jsc_value_get_context(message);
+  const JsValue result(jsc_value_new_object(js, nullptr, nullptr));
+  const JsValue ok(jsc_value_new_boolean(js, answer.ok));
+  GBytes* text_bytes = g_bytes_new(answer.text.data(), answer.text.size());
+  const JsValue text(jsc_value_new_string_from_bytes(js, text_bytes));
+  g_bytes_unref(text_bytes);
+  jsc_value_object_set_property(result.get(), "ok", ok.get());
+  jsc_value_object_set_property(result.get(), "text", text.get());
+  webkit_script_message_reply_return_value(reply, result.get());
+  return TRUE;
+}
+
+void add_page_script(WebKitUserContentManager* content, const std::string& source) {
+  const std::string pattern = std::string(app_scheme) + "://*/*";
+  const char* const allowed[] = {pattern.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+}  // namespace
+
+void install_command_channel(WebKitUserContentManager* content, ChannelEnds& ends) {
+  add_page_script(content, ends.builder->invoke_script);
+  for (const Plugin& plugin : ends.builder->plugins) {
+    if (!plugin.page_script.empty()) {
+      add_page_script(content, std::string(plugin.page_script));
+    }
+  }
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, handler_name,
+                                                                         nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::pennywhistle",
+                   G_CALLBACK(on_message), &ends);
+}
+
+}  // namespace pennywhistle::desktop

@@ -1,0 +1,137 @@
+// The window on GTK 3 and WebKitGTK: one top-level window holding one web view that shows the
+// embedded page under the application's scheme and cannot leave it. A test build compiled with
+// PENNYWHISTLE_ALLOW_AUTOMATION also lets WebDriver drive that web view; the product has no such
+// switch.
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "desktop/shell/app_scheme.h"
+#include "desktop/shell/application.h"
+#include "desktop/shell/default_icon.h"
+#include "desktop/shell/gtk/gtk_parts.h"
+
+namespace pennywhistle::desktop {
+
+namespace {
+
+#if defined(PENNYWHISTLE_ALLOW_AUTOMATION)
+constexpr gboolean controlled_by_automation = TRUE;
+#else
+constexpr gboolean controlled_by_automation = FALSE;
+#endif
+
+struct Window {
+  const ShellBuilder* builder;
+  const AppContext* context;
+  WebKitWebContext* web_context;
+  WebKitWebView* web_view = nullptr;
+  ChannelEnds channel{};
+};
+
+// Only the application's own pages load; every other navigation and every new window is refused.
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                       WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (address == nullptr || !is_app_address(address)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void close_window(WebKitWebView*, gpointer window) {
+  gtk_widget_destroy(GTK_WIDGET(window));
+}
+
+void create_window(Window& window) {
+  if (window.web_view != nullptr) {
+    return;
+  }
+  const AppConfig& config = window.context->config;
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  window.web_view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", window.web_context, "user-content-manager",
+                   content, "is-controlled-by-automation", controlled_by_automation, nullptr));
+  window.channel = {window.builder, window.context, window.web_view};
+  install_command_channel(content, window.channel);
+  g_object_unref(content);
+  g_signal_connect(window.web_view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
+
+  GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_role(GTK_WINDOW(top), std::string(config.window.label).c_str());
+  gtk_window_set_title(GTK_WINDOW(top), std::string(config.window.title).c_str());
+  gtk_window_set_default_size(GTK_WINDOW(top), config.window.width, config.window.height);
+  GdkPixbuf* icon = gdk_pixbuf_new_from_data(window.context->icon.data(), GDK_COLORSPACE_RGB, TRUE,
+                                             8, default_icon_side, default_icon_side,
+                                             default_icon_side * 4, nullptr, nullptr);
+  gtk_window_set_icon(GTK_WINDOW(top), icon);
+  g_object_unref(icon);
+  gtk_container_add(GTK_CONTAINER(top), GTK_WIDGET(window.web_view));
+  g_signal_connect(window.web_view, "close", G_CALLBACK(close_window), top);
+  g_signal_connect(top, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  webkit_web_view_load_uri(window.web_view, app_page_address(config.window.page).c_str());
+  gtk_widget_show_all(top);
+}
+
+gboolean create_window_at_first_turn(gpointer window) {
+  create_window(*static_cast<Window*>(window));
+  return G_SOURCE_REMOVE;
+}
+
+#if defined(PENNYWHISTLE_ALLOW_AUTOMATION)
+// WebDriver may ask for the web view before the loop's first turn has made it.
+WebKitWebView* web_view_for_automation(WebKitAutomationSession*, gpointer data) {
+  auto& window = *static_cast<Window*>(data);
+  create_window(window);
+  return window.web_view;
+}
+
+void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  const AppIdentity& identity = static_cast<Window*>(data)->context->config.identity;
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(identity.product_name).c_str());
+  webkit_application_info_set_version(info, static_cast<guint64>(identity.version.major),
+                                      static_cast<guint64>(identity.version.minor),
+                                      static_cast<guint64>(identity.version.patch));
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(web_view_for_automation), data);
+}
+#endif
+
+}  // namespace
+
+std::expected<int, std::string> run_application(const ShellBuilder& builder,
+                                                const AppContext& context) {
+  g_set_prgname(std::string(context.config.identity.identifier).c_str());
+  g_set_application_name(std::string(context.config.identity.product_name).c_str());
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return std::unexpected(std::string("cannot open a display"));
+  }
+
+  Window window{&builder, &context, webkit_web_context_new()};
+  register_asset_scheme(window.web_context, context);
+#if defined(PENNYWHISTLE_ALLOW_AUTOMATION)
+  webkit_web_context_set_automation_allowed(window.web_context, TRUE);
+  g_signal_connect(window.web_context, "automation-started", G_CALLBACK(automation_started),
+                   &window);
+#endif
+
+  // The window is made at the loop's first turn.
+  g_idle_add(create_window_at_first_turn, &window);
+  gtk_main();
+  return 0;
+}
+
+}  // namespace pennywhistle::desktop

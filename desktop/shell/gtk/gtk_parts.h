@@ -1,0 +1,33 @@
+// The pieces of the GTK and WebKitGTK window that the application assembles: the private scheme
+// serving the embedded page, the command channel's message handler, and opening with the system.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "desktop/shell/app_context.h"
+#include "desktop/shell/shell_builder.h"
+
+namespace pennywhistle::desktop {
+
+// Serves the context's assets under the application's scheme, marked secure and CORS-enabled so
+// the page's module script loads.
+void register_asset_scheme(WebKitWebContext* web_context, const AppContext& context);
+
+struct ChannelEnds {
+  const ShellBuilder* builder;
+  const AppContext* context;
+  WebKitWebView* web_view;
+};
+
+// Places the channel's function and the plug-ins' scripts into the top frame of the
+// application's pages, and answers the page's calls on the main thread.
+void install_command_channel(WebKitUserContentManager* content, ChannelEnds& ends);
+
+// The system's default handler for the address's scheme, through GIO; no shell command.
+std::expected<void, std::string> open_with_system(std::string_view address);
+
+}  // namespace pennywhistle::desktop

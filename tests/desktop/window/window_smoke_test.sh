@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The window program on a private X server. Without a display the start fails with 101 and says
+# why. The product opens its window "Pennywhistle" at 1280 by 840 and, asked to close like a
+# window manager would, ends with exit code 0. A build of the same shell that WebDriver may drive
+# shows the embedded page, carries commands through the real channel, refuses what it must, stays
+# on its own page, and ends when its window closes.
+# Usage: window_smoke_test.sh PRODUCT AUTOMATION-BUILD CLOSE-WINDOW-TOOL
+set -euo pipefail
+
+product=$1
+automation=$2
+close_window=$3
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits up to 20 s for a process that is not our child to end.
+await_end() {
+  for ((i = 0; i < 200; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  fail "process $1 is still running after its window closed"
+}
+
+# The web view's profile data goes to the scratch folder, not the user's.
+export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+# The GTK libraries leak at exit by design; a sanitizer build must not count that.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+echo "== without a display"
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY "$product" 2>"$work/stderr"
+code=$?
+set -e
+[[ $code == 101 ]] || fail "exit code $code instead of 101"
+grep -q "display" "$work/stderr" || fail "no reason on standard error: $(cat "$work/stderr")"
+
+echo "== private X server"
+Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for ((i = 0; i < 100; i++)); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+find_window() {
+  timeout 60 xdotool search --sync --onlyvisible --name '^Pennywhistle$' | head -1
+}
+
+echo "== the product opens its window and closes"
+"$product" 2>"$work/product.log" &
+product_pid=$!
+pids+=("$product_pid")
+window=$(find_window)
+[[ -n $window ]] || fail "no window titled Pennywhistle"
+[[ $(xdotool getwindowpid "$window") == "$product_pid" ]] || fail "the window is not the product's"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ $WIDTH == 1280 && $HEIGHT == 840 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 1280x840"
+"$close_window" "$window"
+set +e
+timeout 20 tail --pid="$product_pid" -f /dev/null
+wait "$product_pid"
+code=$?
+set -e
+[[ $code == 0 ]] || fail "closing the window ended the product with $code: $(cat "$work/product.log")"
+
+echo "== WebDriver drives the automation build"
+port=0
+for ((attempt = 0; attempt < 5; attempt++)); do
+  port=$((20000 + (RANDOM % 20000)))
+  WebKitWebDriver --port="$port" >"$work/driver.log" 2>&1 &
+  driver=$!
+  for ((i = 0; i < 50; i++)); do
+    curl -s "http://127.0.0.1:$port/status" 2>/dev/null | jq -e .value.ready >/dev/null && break 2
+    kill -0 "$driver" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$driver" 2>/dev/null || true
+done
+pids+=("$driver")
+curl -s "http://127.0.0.1:$port/status" | jq -e .value.ready >/dev/null ||
+  fail "WebKitWebDriver did not start: $(cat "$work/driver.log")"
+
+webdriver() { # METHOD PATH [BODY]
+  curl -sS --max-time 60 -X "$1" "http://127.0.0.1:$port$2" -H 'Content-Type: application/json' \
+    ${3:+-d "$3"}
+}
+session=$(webdriver POST /session "$(jq -n --arg binary "$automation" \
+  '{capabilities: {alwaysMatch: {"webkitgtk:browserOptions": {binary: $binary, args: []}}}}')" |
+  tee "$work/session.json" | jq -r .value.sessionId)
+[[ $session != null && -n $session ]] ||
+  fail "no WebDriver session: $(cat "$work/session.json" "$work/driver.log")"
+in_page() { # async script; its result as compact JSON
+  webdriver POST "/session/$session/execute/async" "$(jq -n --arg script "$1" '{script: $script, args: []}')" |
+    jq -c .value
+}
+# The page's call: {ok, type, text} once the promise settles.
+invoke() {
+  in_page "const done = arguments[arguments.length - 1];
+    window.pennywhistle.invoke($1).then(
+      (text) => done({ ok: true, type: typeof text, text }),
+      (text) => done({ ok: false, type: typeof text, text }));"
+}
+expect() { # WHAT ACTUAL EXPECTED
+  [[ $2 == "$3" ]] || fail "$1: got $2, expected $3"
+}
+
+window=$(find_window)
+[[ -n $window ]] || fail "the automation build shows no window titled Pennywhistle"
+automation_pid=$(xdotool getwindowpid "$window")
+
+expect "page address" "$(webdriver GET "/session/$session/url" | jq -r .value)" \
+  "pennywhistle://localhost/"
+in_page "const done = arguments[arguments.length - 1];
+  const ready = () => document.readyState === 'complete' ? done(true) : setTimeout(ready, 50);
+  ready();" >/dev/null
+expect "the page shows text" "$(in_page "arguments[0](document.body.innerText.trim().length > 0)")" "true"
+webdriver GET "/session/$session/screenshot" | jq -r .value | base64 -d >"$work/page.png"
+# Width and height sit in the PNG header's IHDR chunk.
+expect "screenshot size" "$(od -An -tu1 -j16 -N8 "$work/page.png" | tr -s ' ')" \
+  " 0 0 5 0 0 0 3 72"
+
+diagnostics=$(invoke "'diagnostics', {}")
+expect "diagnostics answered" "$(jq -c '[.ok, .type]' <<<"$diagnostics")" '[true,"string"]'
+expect "diagnostics version" "$(jq -r '.text | fromjson | .appVersion' <<<"$diagnostics")" "0.1.0"
+expect "unknown command" "$(invoke "'no_such_command'")" \
+  '{"ok":false,"type":"string","text":"Command no_such_command not found"}'
+expect "application version" "$(invoke "'plugin:app|version'")" \
+  '{"ok":true,"type":"string","text":"0.1.0"}'
+expect "file-system read" "$(invoke "'plugin:fs|read_text_file', { path: '/etc/hostname' }")" \
+  '{"ok":false,"type":"string","text":"plugin:fs|read_text_file not allowed"}'
+expect "opener outside its scope" "$(invoke "'plugin:opener|open_url', { url: 'file:///etc/hostname' }")" \
+  '{"ok":false,"type":"string","text":"not allowed to open file:///etc/hostname"}'
+expect "a call without the key" "$(in_page "const done = arguments[arguments.length - 1];
+  window.webkit.messageHandlers.pennywhistle
+    .postMessage({ command: 'diagnostics', args: {}, key: 'guessed' }).then(done);")" \
+  "{\"ok\":false,\"text\":\"the call does not carry this launch's invoke key\"}"
+
+for elsewhere in about:blank https://example.invalid/; do
+  in_page "location.href = '$elsewhere'; setTimeout(arguments[0], 1000);" >/dev/null
+  expect "address after leaving for $elsewhere" "$(webdriver GET "/session/$session/url" | jq -r .value)" \
+    "pennywhistle://localhost/"
+done
+
+echo "== closing the automation build's window ends it"
+webdriver DELETE "/session/$session/window" >/dev/null
+await_end "$automation_pid"
+webdriver DELETE "/session/$session" >/dev/null || true
+echo "PASS"
