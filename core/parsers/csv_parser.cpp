@@ -101,7 +101,10 @@ class RecordReader {
   }
 
   std::string_view take_until_field_end() {
-    const std::size_t end = std::min(rest_.find_first_of(",\r\n"), rest_.size());
+    // A plain loop: find_first_of looks each byte up in the set with a call of its own.
+    const auto end = static_cast<std::size_t>(
+        std::ranges::find_if(rest_, [](char c) { return c == ',' || is_line_end(c); }) -
+        rest_.begin());
     const std::string_view taken = rest_.substr(0, end);
     rest_.remove_prefix(end);
     return taken;
