@@ -13,6 +13,14 @@ interface Props {
   onBatch: (values: FormValues) => void;
 }
 
+// The options of a format select: each word shown in upper case and sent as written.
+const formatOptions = (choices: readonly string[]) =>
+  choices.map((format) => (
+    <option key={format} value={format}>
+      {format.toUpperCase()}
+    </option>
+  ));
+
 export function ConversionWorkspace({ busy, errorLine, batchLine, bundlePath, onConvert, onBatch }: Props) {
   const { register, handleSubmit, getValues } = useForm<FormValues>({ defaultValues: formDefaults });
 
@@ -21,23 +29,11 @@ export function ConversionWorkspace({ busy, errorLine, batchLine, bundlePath, on
       <h2>Conversion Workspace</h2>
       <label>
         Input Format
-        <select {...register('inputFormat')}>
-          {inputFormats.map((format) => (
-            <option key={format} value={format}>
-              {format.toUpperCase()}
-            </option>
-          ))}
-        </select>
+        <select {...register('inputFormat')}>{formatOptions(inputFormats)}</select>
       </label>
       <label>
         Output Format
-        <select {...register('outputFormat')}>
-          {outputFormats.map((format) => (
-            <option key={format} value={format}>
-              {format.toUpperCase()}
-            </option>
-          ))}
-        </select>
+        <select {...register('outputFormat')}>{formatOptions(outputFormats)}</select>
       </label>
       <label>
         Raw Input

@@ -15,24 +15,29 @@ export function ConverterPage() {
   const [busy, setBusy] = useState(false);
   const [errorLine, setErrorLine] = useState<string | null>(null);
 
-  async function convert(values: FormValues) {
+  // Convert and batch share the busy flag: set for the run, cleared whatever its outcome.
+  async function whileBusy(run: () => Promise<void>, fixedLine: string) {
     setBusy(true);
     setErrorLine(null);
-    setBatchLine(null);
     try {
-      setResult(await invokeConvert(buildConvertRequest(values)));
-      setBundlePath(null);
+      await run();
     } catch (failure) {
-      setErrorLine(failureLine(failure, 'Conversion failed'));
+      setErrorLine(failureLine(failure, fixedLine));
     } finally {
       setBusy(false);
     }
   }
 
-  async function runBatch(values: FormValues) {
-    setBusy(true);
-    setErrorLine(null);
-    try {
+  function convert(values: FormValues) {
+    setBatchLine(null);
+    return whileBusy(async () => {
+      setResult(await invokeConvert(buildConvertRequest(values)));
+      setBundlePath(null);
+    }, 'Conversion failed');
+  }
+
+  function runBatch(values: FormValues) {
+    return whileBusy(async () => {
       const request = buildBatchRequest(values);
       const batch = await invokeBatch([request, request]);
       setBatchLine(`Batch completed: ${batch.results.length} successes, ${batch.failures.length} failures`);
@@ -40,11 +45,7 @@ export function ConverterPage() {
         setResult(batch.results[0]);
         setBundlePath(null);
       }
-    } catch (failure) {
-      setErrorLine(failureLine(failure, 'Batch run failed'));
-    } finally {
-      setBusy(false);
-    }
+    }, 'Batch run failed');
   }
 
   async function exportBugBundle(shown: ConversionResult) {

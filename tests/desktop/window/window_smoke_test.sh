@@ -2,8 +2,9 @@
 # The window program on a private X server. Without a display the start fails with 101 and says
 # why. The product opens its window "Pennywhistle" at 1280 by 840 and, asked to close like a
 # window manager would, ends with exit code 0. A build of the same shell that WebDriver may drive
-# shows the embedded page, carries commands through the real channel, refuses what it must, stays
-# on its own page, and ends when its window closes.
+# shows the embedded converter page, which converts through the real channel and changes route in
+# place; it carries commands, refuses what it must, stays on its own page, and ends when its
+# window closes.
 # Usage: window_smoke_test.sh PRODUCT AUTOMATION-BUILD CLOSE-WINDOW-TOOL
 set -euo pipefail
 
@@ -128,7 +129,9 @@ expect "page address" "$(webdriver GET "/session/$session/url" | jq -r .value)" 
 in_page "const done = arguments[arguments.length - 1];
   const ready = () => document.readyState === 'complete' ? done(true) : setTimeout(ready, 50);
   ready();" >/dev/null
-expect "the page shows text" "$(in_page "arguments[0](document.body.innerText.trim().length > 0)")" "true"
+# The page's script waits on nothing: once loaded, the converter is on screen.
+expect "the converter page" "$(in_page "arguments[0](document.querySelector('form.panel h2')?.textContent)")" \
+  '"Conversion Workspace"'
 webdriver GET "/session/$session/screenshot" | jq -r .value | base64 -d >"$work/page.png"
 # Width and height sit in the PNG header's IHDR chunk.
 expect "screenshot size" "$(od -An -tu1 -j16 -N8 "$work/page.png" | tr -s ' ')" \
@@ -149,6 +152,26 @@ expect "a call without the key" "$(in_page "const done = arguments[arguments.len
   window.webkit.messageHandlers.pennywhistle
     .postMessage({ command: 'diagnostics', args: {}, key: 'guessed' }).then(done);")" \
   "{\"ok\":false,\"text\":\"the call does not carry this launch's invoke key\"}"
+
+# Waits until CONDITION (a script expression) holds in the page, then answers EXPRESSION.
+in_page_once() { # CONDITION EXPRESSION
+  in_page "const done = arguments[arguments.length - 1];
+    const settle = (left) => ($1) ? done($2) : left > 0 ? setTimeout(() => settle(left - 1), 50) : done(null);
+    settle(600);"
+}
+echo "== the page converts through the real channel and changes route in place"
+in_page "document.querySelector('button[type=submit]').click(); arguments[0]();" >/dev/null
+expect "counts after the page's own conversion" \
+  "$(in_page_once "document.querySelector('.stats')" "document.querySelector('.stats').textContent")" \
+  '"0 errors0 warnings3 info"'
+expect "output heading" "$(in_page "arguments[0](document.querySelectorAll('h3')[1].textContent)")" '"Output (QBO)"'
+in_page "document.querySelector('a.nav-link[href=\"/diagnostics\"]').click(); arguments[0]();" >/dev/null
+expect "diagnostics route" "$(in_page_once "document.querySelector('.diagnostics')" \
+  "[location.href, document.querySelector('.diagnostics h2').textContent]")" \
+  '["pennywhistle://localhost/diagnostics","Self-Serve Diagnostics"]'
+in_page "document.querySelector('a.nav-link[href=\"/\"]').click(); arguments[0]();" >/dev/null
+expect "back on the converter" "$(in_page_once "document.querySelector('form.panel')" "location.href")" \
+  '"pennywhistle://localhost/"'
 
 for elsewhere in about:blank https://example.invalid/; do
   in_page "location.href = '$elsewhere'; setTimeout(arguments[0], 1000);" >/dev/null

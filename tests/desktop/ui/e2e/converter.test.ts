@@ -4,15 +4,10 @@ import { dirname } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import type { BatchResult, ConversionResult } from '../../../../desktop/ui/src/results';
+import { defaultRequestJson, sampleCsvJson } from '../expectedRequests';
 import { useSession } from './session';
 
 const session = useSession();
-
-const sampleCsvJson = JSON.stringify(
-  'date,description,amount,fitid,account\n' +
-    '2025-10-01,Acme Coffee,-12.50,FIT-1,Checking\n' +
-    '2025-10-01,Acme Coffee,-12.50,FIT-1,Checking',
-);
 
 const convertButton = (page: Page) => page.getByRole('button', { name: 'Convert + Validate' });
 const batchButton = (page: Page) => page.getByRole('button', { name: 'Run Batch (2 files)' });
@@ -43,16 +38,7 @@ describe('a default conversion', () => {
 
     const result = await convert(page);
 
-    expect(session.server.callsOf('convert_payload').at(-1)!.args).toEqual({
-      requestJson:
-        `{"inputFormat":"csv","outputFormat":"qbo","raw":${sampleCsvJson},"ruleSet":{` +
-        '"renameRules":[{"fromContains":"Acme","to":"Acme Coffee Shop"}],' +
-        '"categoryMappings":[{"merchantContains":"Coffee","category":"Meals"}],' +
-        '"splitTemplates":[{"merchantContains":"Coffee","splits":[' +
-        '{"memo":"Personal","amountRatio":0.5,"category":"Meals"},' +
-        '{"memo":"Business","amountRatio":0.5,"category":"Meals"}]}]},' +
-        '"autoFixDuplicateFitid":true,"profileName":"Default"}',
-    });
+    expect(session.server.callsOf('convert_payload').at(-1)!.args).toEqual({ requestJson: defaultRequestJson });
     // The rules reached the core: renamed, and each row split into two parts.
     expect(result.transactions.map((t) => [t.description, t.category])).toEqual(
       Array(4).fill(['Acme Coffee Shop', 'Meals']),

@@ -1,23 +1,15 @@
 // The requests the converter form produces, checked as the exact JSON text the page sends.
 import { describe, expect, it } from 'vitest';
-import { formDefaults, sampleCsv, type FormValues } from '../../../../desktop/ui/src/formValues';
+import { formDefaults, type FormValues } from '../../../../desktop/ui/src/formValues';
 import { buildBatchRequest, buildConvertRequest } from '../../../../desktop/ui/src/request';
 import { conversionRequestSchema } from '../../../../desktop/ui/src/schema';
+import { defaultRequestJson } from '../expectedRequests';
 
 const sent = (request: unknown) => JSON.stringify(conversionRequestSchema.parse(request));
-const raw = JSON.stringify(sampleCsv);
 
 describe('the convert request', () => {
   it('carries one rule of each kind from the default form', () => {
-    expect(sent(buildConvertRequest(formDefaults))).toBe(
-      `{"inputFormat":"csv","outputFormat":"qbo","raw":${raw},"ruleSet":{` +
-        '"renameRules":[{"fromContains":"Acme","to":"Acme Coffee Shop"}],' +
-        '"categoryMappings":[{"merchantContains":"Coffee","category":"Meals"}],' +
-        '"splitTemplates":[{"merchantContains":"Coffee","splits":[' +
-        '{"memo":"Personal","amountRatio":0.5,"category":"Meals"},' +
-        '{"memo":"Business","amountRatio":0.5,"category":"Meals"}]}]},' +
-        '"autoFixDuplicateFitid":true,"profileName":"Default"}',
-    );
+    expect(sent(buildConvertRequest(formDefaults))).toBe(defaultRequestJson);
   });
 
   it.each<[string, Partial<FormValues>, string]>([
@@ -72,16 +64,6 @@ describe('the batch request', () => {
       '{"inputFormat":"csv","outputFormat":"qbo","raw":"a,b",' +
         '"ruleSet":{"renameRules":[],"categoryMappings":[],"splitTemplates":[]},' +
         '"autoFixDuplicateFitid":false,"profileName":"Batch Profile"}',
-    );
-  });
-});
-
-describe('the form defaults', () => {
-  it('hold a sample whose two rows share a FITID and that has no final line feed', () => {
-    expect(sampleCsv).toBe(
-      'date,description,amount,fitid,account\n' +
-        '2025-10-01,Acme Coffee,-12.50,FIT-1,Checking\n' +
-        '2025-10-01,Acme Coffee,-12.50,FIT-1,Checking',
     );
   });
 });
