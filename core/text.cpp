@@ -192,7 +192,7 @@ bool append_ordinary_amount(std::string& out, double value) {
     floor += 1.0;
   }
   const double above_half = std::fma(value, 100.0, -(floor + 0.5));
-  const bool odd = std::fmod(floor, 2.0) != 0.0;
+  const bool odd = static_cast<std::int64_t>(floor) % 2 != 0;
   const double rounded = above_half > 0.0 || (above_half == 0.0 && odd) ? floor + 1.0 : floor;
   const auto hundredths = static_cast<std::uint64_t>(std::fabs(rounded));
 

@@ -8,21 +8,32 @@ namespace pennywhistle::core {
 
 namespace {
 
+// The two lower-case hexadecimal digits of every byte value.
+constexpr std::array<char, 512> hex_pairs = [] {
+  constexpr char digits[] = "0123456789abcdef";
+  std::array<char, 512> pairs{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    pairs[2 * byte] = digits[byte >> 4];
+    pairs[2 * byte + 1] = digits[byte & 0x0F];
+  }
+  return pairs;
+}();
+
 std::string format_version_4(std::span<unsigned char, 16> bytes) {
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
 
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text(36, '-');
-  std::size_t out = 0;
+  // Written into a buffer and made a string once: every transaction gets an id.
+  char text[36];
+  char* out = text;
   for (std::size_t i = 0; i < 16; ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) {
-      ++out;
+      *out++ = '-';
     }
-    text[out++] = hex[bytes[i] >> 4];
-    text[out++] = hex[bytes[i] & 0x0F];
+    *out++ = hex_pairs[2 * std::size_t{bytes[i]}];
+    *out++ = hex_pairs[2 * std::size_t{bytes[i]} + 1];
   }
-  return text;
+  return std::string(text, sizeof text);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "core/validation.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -24,6 +26,47 @@ std::string joined(std::string_view first, std::string_view second, std::string_
   return text;
 }
 
+// The FITIDs of a list and a counter for each, in one array with open addressing: sized once for
+// the whole list, so it never moves and a million FITIDs cost no heap block each. The keys are
+// views of the transactions' own FITIDs.
+class FitidCounters {
+ public:
+  explicit FitidCounters(std::size_t fitids)
+      : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * fitids))) {}
+
+  // The FITID's counter, made at 0 when the FITID is new. At most as many FITIDs as the table
+  // was made for.
+  std::uint64_t& counter(std::string_view fitid) {
+    Slot& slot = slots_[slot_of(fitid)];
+    if (!slot.used) {
+      slot = Slot{fitid, 0, true};
+    }
+    return slot.count;
+  }
+
+  bool contains(std::string_view fitid) const { return slots_[slot_of(fitid)].used; }
+
+ private:
+  struct Slot {
+    std::string_view key;
+    std::uint64_t count = 0;
+    bool used = false;
+  };
+
+  // The FITID's slot, or the free slot where it belongs.
+  std::size_t slot_of(std::string_view fitid) const {
+    const std::size_t mask = slots_.size() - 1;
+    const std::size_t hash = std::hash<std::string_view>{}(fitid);
+    std::size_t at = hash & mask;
+    while (slots_[at].used && slots_[at].key != fitid) {
+      at = (at + 1) & mask;
+    }
+    return at;
+  }
+
+  std::vector<Slot> slots_;
+};
+
 class Validator {
  public:
   void check(Transaction& transaction) {
@@ -39,13 +82,12 @@ class Validator {
   // The map holds views of first-occurrence FITIDs and the set views of repaired ones: neither is
   // rewritten again while this runs, and the list does not move.
   void check_duplicate_fitids(std::vector<Transaction>& transactions, bool repair) {
-    std::unordered_map<std::string_view, std::uint64_t> seen;
-    seen.reserve(transactions.size());
-    // Each transaction's counter, found once: the map's values do not move while it grows.
+    FitidCounters seen(transactions.size());
+    // Each transaction's counter, found once.
     std::vector<std::uint64_t*> counters(transactions.size(), nullptr);
     for (std::size_t i = 0; i < transactions.size(); ++i) {
       if (transactions[i].fitid) {
-        counters[i] = &seen.try_emplace(*transactions[i].fitid, 0).first->second;
+        counters[i] = &seen.counter(*transactions[i].fitid);
       }
     }
     std::unordered_set<std::string_view> repaired_values;

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/utf8.h"
 #include "desktop/json/found_description.h"
+#include "desktop/json/json_text.h"
 
 namespace pennywhistle::desktop {
 
@@ -41,22 +42,6 @@ void append_utf8(std::string& out, std::uint32_t code) {
     out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
-}
-
-// The index of the first quotation mark, backslash or control character from `from` on, or the
-// text's size. Runs through a whole payload, so it works on plain pointers.
-std::size_t find_string_stop(std::string_view text, std::size_t from) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const char* at = begin + from;
-  while (at != end) {
-    const auto byte = static_cast<unsigned char>(*at);
-    if (byte == '"' || byte == '\\' || byte < 0x20) {
-      break;
-    }
-    ++at;
-  }
-  return static_cast<std::size_t>(at - begin);
 }
 
 // The power of ten of a number literal's first significant digit; 0 for a literal of zeros.
@@ -181,7 +166,7 @@ JsonRead<std::string_view> JsonCursor::read_string_body() {
   std::size_t start = index_;
   const auto size = text_.size();
   while (true) {
-    index_ = find_string_stop(text_, index_);
+    index_ = find_json_escape(text_, index_);
     if (index_ == size) {
       return std::unexpected(error_here(std::string(eof_string)));
     }
@@ -280,7 +265,7 @@ JsonRead<std::string_view> JsonCursor::read_string_body() {
 JsonRead<void> JsonCursor::skip_string() {
   const auto size = text_.size();
   while (true) {
-    index_ = find_string_stop(text_, index_);
+    index_ = find_json_escape(text_, index_);
     if (index_ == size) {
       return std::unexpected(error_here(std::string(eof_string)));
     }

@@ -64,23 +64,28 @@ void append_json_integer(std::string& out, std::int64_t value) {
   append_integer(out, value);
 }
 
+std::size_t find_json_escape(std::string_view text, std::size_t from) {
+  std::size_t i = from;
+  // Most text needs no escape: pass it eight bytes at a time.
+  while (i + 8 <= text.size() && !any_needs_escape(text.data() + i)) {
+    i += 8;
+  }
+  for (; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == '"' || byte == '\\') {
+      return i;
+    }
+  }
+  return text.size();
+}
+
 void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
   std::size_t copied = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    // Most text needs no escape: pass it eight bytes at a time.
-    while (i + 8 <= text.size() && !any_needs_escape(text.data() + i)) {
-      i += 8;
-    }
-    if (i == text.size()) {
-      break;
-    }
+  for (std::size_t i = find_json_escape(text); i < text.size(); i = find_json_escape(text, i)) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte != '"' && byte != '\\') {
-      continue;
-    }
     out.append(text, copied, i - copied);
-    copied = i + 1;
+    copied = ++i;
     if (const auto escape = escape_for(byte); !escape.empty()) {
       out.append(escape);
     } else {
