@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -173,6 +174,48 @@ std::optional<double> parse_decimal(std::string_view text) {
   return sign * value;
 }
 
+namespace {
+
+// The amounts of statements, below 2^52 hundredths, written without to_chars, which is several
+// times slower. The hundredths are the exact product value * 100 rounded half to even: each fused
+// multiply-add rounds once, so its sign is the sign of the exact difference it computes.
+bool append_ordinary_amount(std::string& out, double value) {
+  constexpr double limit = 4503599627370496.0;  // 2^52: every half-integer below is exact
+  const double estimate = value * 100.0;
+  if (!(std::fabs(estimate) < limit - 2.0)) {
+    return false;
+  }
+  double floor = std::floor(estimate);
+  if (std::fma(value, 100.0, -floor) < 0.0) {
+    floor -= 1.0;
+  } else if (std::fma(value, 100.0, -(floor + 1.0)) >= 0.0) {
+    floor += 1.0;
+  }
+  const double above_half = std::fma(value, 100.0, -(floor + 0.5));
+  const bool odd = std::fmod(floor, 2.0) != 0.0;
+  const double rounded = above_half > 0.0 || (above_half == 0.0 && odd) ? floor + 1.0 : floor;
+  const auto hundredths = static_cast<std::uint64_t>(std::fabs(rounded));
+
+  char text[24];
+  char* const end = text + sizeof text;
+  char* start = end;
+  std::uint64_t rest = hundredths;
+  for (int digit = 0; digit < 3 || rest > 0; ++digit) {
+    if (digit == 2) {
+      *--start = '.';
+    }
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  if (std::signbit(value)) {
+    *--start = '-';
+  }
+  out.append(start, end);
+  return true;
+}
+
+}  // namespace
+
 void append_amount(std::string& out, double value) {
   if (std::isnan(value)) {
     out.append("NaN");
@@ -180,6 +223,9 @@ void append_amount(std::string& out, double value) {
   }
   if (std::isinf(value)) {
     out.append(value < 0 ? "-inf" : "inf");
+    return;
+  }
+  if (append_ordinary_amount(out, value)) {
     return;
   }
   // to_chars with a precision rounds the exact binary value, ties to even, and keeps the sign of

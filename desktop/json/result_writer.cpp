@@ -1,5 +1,6 @@
 #include "desktop/json/result_writer.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -15,14 +16,24 @@ class ObjectWriter {
   explicit ObjectWriter(std::string& out) : out_(out) { out_.push_back('{'); }
 
   std::string& member(std::string_view key) {
+    // Keys are this file's own short names, which need no escapes. The comma, the quoted key and
+    // the colon go out in one piece: records have many members, and every append of its own costs
+    // a call and a capacity check.
+    char text[40];
+    std::size_t length = 0;
     if (has_members_) {
-      out_.push_back(',');
+      text[length++] = ',';
     }
     has_members_ = true;
-    // Keys are this file's own names, which need no escapes.
-    out_.push_back('"');
-    out_.append(key);
-    out_.append("\":");
+    text[length++] = '"';
+    if (length + key.size() + 2 > sizeof text) {
+      out_.append(text, length).append(key).append("\":");
+      return out_;
+    }
+    length = static_cast<std::size_t>(std::copy(key.begin(), key.end(), text + length) - text);
+    text[length++] = '"';
+    text[length++] = ':';
+    out_.append(text, length);
     return out_;
   }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace pennywhistle::core {
 namespace {
@@ -115,6 +119,41 @@ TEST(AmountText, RoundsTheExactValueToTheHundredthTiesToEven) {
     EXPECT_EQ(format_amount(c.value), c.text) << c.value;
   }
   EXPECT_EQ(format_amount(std::numeric_limits<double>::max()).size(), 309u + 3u);
+}
+
+// The amount text has a fast path for ordinary amounts; to_chars with a precision is the reference
+// (the exact binary value rounded half to even), checked on cents, their neighbours, binary ties
+// and random values of every magnitude up to and past the fast path's limit.
+TEST(AmountText, AgreesWithTheExactlyRoundedFixedPointText) {
+  const auto reference = [](double value) {
+    char buffer[400];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    return std::string(buffer, written.ptr);
+  };
+  std::vector<double> values;
+  for (int cents = -300'000; cents <= 300'000; ++cents) {
+    const double value = cents / 100.0;
+    values.insert(values.end(),
+                  {value, std::nextafter(value, -1e300), std::nextafter(value, 1e300)});
+  }
+  for (int eighths = -100'000; eighths <= 100'000; ++eighths) {
+    values.push_back(eighths / 8.0);
+    values.push_back(eighths / 1024.0);
+  }
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 300'000; ++i) {
+    const double magnitude =
+        std::pow(10.0, std::uniform_real_distribution<double>(-12, 15)(random));
+    values.push_back(std::uniform_real_distribution<double>(-1, 1)(random) * magnitude);
+  }
+  for (const double value : {4.5035996273704955e13, 4.503599627370496e13, -4.503599627370497e13,
+                             4503599627370495.5, 1e-300, -1e-300, 5e-324}) {
+    values.push_back(value);
+  }
+  for (const double value : values) {
+    ASSERT_EQ(format_amount(value), reference(value)) << std::hexfloat << value;
+  }
 }
 
 TEST(CsvFieldEncoding, QuotesOnlyCommaQuoteCrAndLf) {
