@@ -163,7 +163,8 @@ bool is_canonical_date(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
     return false;
   }
-  for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+  static constexpr std::size_t digit_positions[] = {0, 1, 2, 3, 5, 6, 8, 9};
+  for (const std::size_t i : digit_positions) {
     if (!is_digit(text[i])) {
       return false;
     }
