@@ -81,6 +81,10 @@ std::size_t skip_ascii(std::string_view text, std::size_t index) {
 
 }  // namespace
 
+bool is_ascii(std::string_view text) {
+  return skip_ascii(text, 0) == text.size();
+}
+
 std::size_t utf8_character_length(std::string_view text) {
   std::size_t index = 0;
   return check_sequence(text, index) ? 1 : index;

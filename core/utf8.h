@@ -13,6 +13,9 @@ namespace pennywhistle::core {
 // "incomplete utf-8 byte sequence from index {}" for the first fault.
 std::optional<std::string> describe_invalid_utf8(std::string_view text);
 
+// True when every byte is below 0x80.
+bool is_ascii(std::string_view text);
+
 // Bytes of the character that starts `text` (not empty): the width of a well-formed sequence, or 1
 // for a malformed byte, which then counts as one character of its own.
 std::size_t utf8_character_length(std::string_view text);

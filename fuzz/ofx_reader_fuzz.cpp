@@ -1,8 +1,59 @@
 // Any bytes as an OFX payload through the whole conversion: a result or the reader's Parse error.
+// Blocks of plain ASCII are read by hand and all others by the patterns, so an ASCII payload must
+// read the same once a non-ASCII letter opens every block (no value can take it in there).
+#include "core/parsers/ofx_parser.h"
+#include "core/utf8.h"
 #include "fuzz/fuzz_support.h"
+
+namespace {
+
+using pennywhistle::core::InputFormat;
+using pennywhistle::core::parse_ofx;
+
+std::string with_letter_opening_every_block(std::string_view payload) {
+  constexpr std::string_view marker = "<STMTTRN>";
+  std::string out;
+  for (std::size_t at = payload.find(marker); at != std::string_view::npos;
+       at = payload.find(marker)) {
+    out.append(payload.substr(0, at + marker.size())).append("\xC3\xA9");
+    payload.remove_prefix(at + marker.size());
+  }
+  return out.append(payload);
+}
+
+void require_same_reading(std::string_view payload) {
+  auto by_hand = parse_ofx(payload, InputFormat::ofx);
+  auto by_patterns = parse_ofx(with_letter_opening_every_block(payload), InputFormat::ofx);
+  if (by_hand.has_value() != by_patterns.has_value()) {
+    std::abort();
+  }
+  if (!by_hand) {
+    if (by_hand.error() != by_patterns.error()) {
+      std::abort();
+    }
+    return;
+  }
+  if (by_hand->size() != by_patterns->size()) {
+    std::abort();
+  }
+  for (std::size_t i = 0; i < by_hand->size(); ++i) {
+    (*by_patterns)[i].id = (*by_hand)[i].id;
+    const bool same_amount = (*by_hand)[i].amount == (*by_patterns)[i].amount;
+    (*by_patterns)[i].amount = (*by_hand)[i].amount;
+    if (!same_amount || (*by_hand)[i] != (*by_patterns)[i]) {
+      std::abort();
+    }
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pennywhistle;
-  fuzz::convert_payload(core::InputFormat::ofx, fuzz::as_text(data, size));
+  const std::string_view payload = fuzz::as_text(data, size);
+  fuzz::convert_payload(InputFormat::ofx, payload);
+  if (core::is_ascii(payload)) {
+    require_same_reading(payload);
+  }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "core/parsers/regex.h"
 #include "core/text.h"
 #include "core/transaction_id.h"
+#include "core/utf8.h"
 
 namespace pennywhistle::core {
 
@@ -44,6 +45,121 @@ std::optional<std::string_view> first_value(RegexMatches& matches, const Utf8Sub
   return matches.group(1);
 }
 
+// What follows a tag: a line of text, eight digits, or a number.
+enum class ValueForm { text, date, amount };
+
+bool is_ascii_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The value of the form that starts at `at`, or absent; the same as a pattern's group 1 there.
+std::optional<std::string_view> ascii_value_at(std::string_view block, std::size_t at,
+                                               ValueForm form) {
+  const auto digit_at = [&](std::size_t i) { return i < block.size() && is_ascii_digit(block[i]); };
+  std::size_t end = at;
+  switch (form) {
+    case ValueForm::text:
+      while (end < block.size() && block[end] != '\r' && block[end] != '\n' && block[end] != '<') {
+        ++end;
+      }
+      if (end == at) {
+        return std::nullopt;
+      }
+      break;
+    case ValueForm::date:
+      while (end < at + 8 && digit_at(end)) {
+        ++end;
+      }
+      if (end != at + 8) {
+        return std::nullopt;
+      }
+      break;
+    case ValueForm::amount: {
+      if (end < block.size() && (block[end] == '+' || block[end] == '-')) {
+        ++end;
+      }
+      const std::size_t digits = end;
+      while (digit_at(end)) {
+        ++end;
+      }
+      if (end == digits) {
+        return std::nullopt;
+      }
+      if (end < block.size() && block[end] == '.' && digit_at(end + 1)) {
+        ++end;
+        while (digit_at(end)) {
+          ++end;
+        }
+      }
+      // A number that goes on past here (a point, a comma or an exponent, then digits) is refused.
+      const char next = end < block.size() ? block[end] : '\0';
+      const bool exponent_letter = next == 'e' || next == 'E';
+      if (((next == '.' || next == ',' || exponent_letter) && digit_at(end + 1)) ||
+          (exponent_letter && end + 1 < block.size() &&
+           (block[end + 1] == '+' || block[end + 1] == '-') && digit_at(end + 2))) {
+        return std::nullopt;
+      }
+      break;
+    }
+  }
+  return block.substr(at, end - at);
+}
+
+// The five values of one block: group 1 of each pattern's first match, or absent.
+struct BlockValues {
+  std::optional<std::string_view> fitid;
+  std::optional<std::string_view> date;
+  std::optional<std::string_view> amount;
+  std::optional<std::string_view> name;
+  std::optional<std::string_view> memo;
+};
+
+// For a block of plain ASCII, nearly every block, in one hand-written pass. There case folds only
+// ASCII letters and every digit is 0 to 9, so for each tag the first occurrence (letters in any
+// case) followed by a value of its form is exactly what its pattern finds; the engine costs several
+// times more on blocks this short.
+BlockValues ascii_block_values(std::string_view block) {
+  struct Tag {
+    std::string_view name;
+    ValueForm form;
+    std::optional<std::string_view> BlockValues::*value;
+  };
+  static constexpr Tag tags[] = {
+      {"<FITID>", ValueForm::text, &BlockValues::fitid},
+      {"<DTPOSTED>", ValueForm::date, &BlockValues::date},
+      {"<TRNAMT>", ValueForm::amount, &BlockValues::amount},
+      {"<NAME>", ValueForm::text, &BlockValues::name},
+      {"<MEMO>", ValueForm::text, &BlockValues::memo},
+  };
+  const auto tag_at = [&](std::size_t at, std::string_view tag) {
+    if (block.size() - at < tag.size()) {
+      return false;
+    }
+    for (std::size_t k = 0; k < tag.size(); ++k) {
+      const char c = block[at + k];
+      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != tag[k]) {
+        return false;
+      }
+    }
+    return true;
+  };
+  BlockValues values;
+  std::size_t found = 0;
+  for (std::size_t at = block.find('<'); at != std::string_view::npos && found < std::size(tags);
+       at = block.find('<', at + 1)) {
+    // The five tags differ in their first letter.
+    const char first = at + 1 < block.size() ? block[at + 1] : '\0';
+    for (const Tag& tag : tags) {
+      if ((first | 0x20) == (tag.name[1] | 0x20) && !(values.*tag.value) && tag_at(at, tag.name)) {
+        values.*tag.value = ascii_value_at(block, at + tag.name.size(), tag.form);
+        found += (values.*tag.value).has_value() ? 1 : 0;
+        break;
+      }
+    }
+  }
+  return values;
+}
+
 std::optional<std::string> trimmed(std::optional<std::string_view> value) {
   if (!value) {
     return std::nullopt;
@@ -79,20 +195,27 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload,
     const std::size_t start = at + block_marker.size();
     at = payload.find(block_marker, start);
     const std::size_t length = (at == std::string_view::npos ? payload.size() : at) - start;
+    const std::string_view block = payload.substr(start, length);
+    const BlockValues values = is_ascii(block)
+                                   ? ascii_block_values(block)
+                                   : BlockValues{first_value(fitid, checked, start, length),
+                                                 first_value(date, checked, start, length),
+                                                 first_value(amount, checked, start, length),
+                                                 first_value(name, checked, start, length),
+                                                 first_value(memo, checked, start, length)};
 
-    const auto amount_text = first_value(amount, checked, start, length);
+    const auto& amount_text = values.amount;
     const auto amount_value = amount_text ? parse_decimal(*amount_text) : std::nullopt;
     if (!amount_value) {
       return parse_error("Missing TRNAMT in OFX/QFX/QBO");
     }
     Transaction& transaction = transactions.emplace_back();
     transaction.id = ids.next();
-    transaction.fitid = trimmed(first_value(fitid, checked, start, length));
-    transaction.date = first_value(date, checked, start, length).value_or("19700101");
+    transaction.fitid = trimmed(values.fitid);
+    transaction.date = values.date.value_or("19700101");
     transaction.amount = *amount_value;
-    transaction.description =
-        trimmed(first_value(name, checked, start, length)).value_or("Unlabeled transaction");
-    transaction.memo = trimmed(first_value(memo, checked, start, length));
+    transaction.description = trimmed(values.name).value_or("Unlabeled transaction");
+    transaction.memo = trimmed(values.memo);
     transaction.sourceFormat = source_format;
   }
   return transactions;
