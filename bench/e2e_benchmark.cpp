@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/page_request.h"
@@ -43,7 +44,9 @@ struct CaseFigures {
   std::size_t answer_bytes = 0;
   double first_seconds = 0;
   // The best of the runs after the first, which find their memory already mapped; 0 with one run.
+  // Processor time is the call's own cost on one core, whatever else the machine is doing.
   double later_seconds = 0;
+  double later_processor_seconds = 0;
   std::size_t peak_bytes = 0;
   std::size_t first_run_page_faults = 0;
 };
@@ -119,10 +122,12 @@ struct Call {
   bool ok = false;
   std::string answer;
   double seconds = 0;
+  double processor_seconds = 0;
 };
 
 Call call_convert_payload(std::string_view arguments) {
   Call call;
+  const double processor_start = processor_seconds();
   const auto start = std::chrono::steady_clock::now();
   desktop::command_handler(
       desktop::CommandCall{"convert_payload", arguments, [&call](desktop::CommandAnswer answer) {
@@ -130,6 +135,7 @@ Call call_convert_payload(std::string_view arguments) {
                              call.answer = std::move(answer.text);
                            }});
   call.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  call.processor_seconds = processor_seconds() - processor_start;
   return call;
 }
 
@@ -159,9 +165,13 @@ CaseFigures run_case(InputFormat format, std::size_t count, const Options& optio
   }
   call.answer = std::string();
   for (int run = 1; run < options.runs; ++run) {
-    const double seconds = call_convert_payload(arguments).seconds;
-    if (figures.later_seconds == 0 || seconds < figures.later_seconds) {
-      figures.later_seconds = seconds;
+    const Call later = call_convert_payload(arguments);
+    if (figures.later_seconds == 0 || later.seconds < figures.later_seconds) {
+      figures.later_seconds = later.seconds;
+    }
+    if (figures.later_processor_seconds == 0 ||
+        later.processor_seconds < figures.later_processor_seconds) {
+      figures.later_processor_seconds = later.processor_seconds;
     }
   }
   figures.ok = true;
@@ -225,11 +235,14 @@ int main(int argc, char** argv) {
               std::string(pennywhistle::core::output_format_word(options->output)).c_str(),
               page_fault_microseconds());
   std::printf(
-      "| input | transactions | payload MB | answer MB | first run s | first run page faults | "
-      "later runs s | us per transaction | payload MB/s | peak MB | peak / (payload + answer) |\n"
-      "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+      "| input | transactions | payload MB | answer MB | first run s (page faults) | later runs s "
+      "| later runs processor s | us per transaction | payload MB/s | time growth | peak MB | "
+      "peak / (payload + answer) |\n"
+      "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   bool all_ok = true;
   for (const auto format : options->formats) {
+    // The time of the previous size, to show how time grows with the input.
+    std::optional<std::pair<std::size_t, double>> previous;
     for (const std::size_t count : options->sizes) {
       const CaseFigures f = run_case_in_child(format, count, *options);
       const std::string word(pennywhistle::core::input_format_word(format));
@@ -239,14 +252,25 @@ int main(int argc, char** argv) {
         continue;
       }
       // The later runs are the code's own cost; the first also pays for mapping fresh pages.
-      const double seconds = f.later_seconds > 0 ? f.later_seconds : f.first_seconds;
-      std::printf("| %s | %zu | %.1f | %.1f | %.3f | %zu | %.3f | %.3f | %.0f | %.0f | %.2f |\n",
-                  word.c_str(), count, megabytes(f.argument_bytes), megabytes(f.answer_bytes),
-                  f.first_seconds, f.first_run_page_faults, f.later_seconds,
-                  seconds * 1e6 / static_cast<double>(count), megabytes(f.argument_bytes) / seconds,
-                  megabytes(f.peak_bytes),
-                  static_cast<double>(f.peak_bytes) /
-                      static_cast<double>(f.argument_bytes + f.answer_bytes));
+      const double seconds =
+          f.later_processor_seconds > 0 ? f.later_processor_seconds : f.first_seconds;
+      std::string growth = "-";
+      if (previous) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%.1fx for %.0fx", seconds / previous->second,
+                      static_cast<double>(count) / static_cast<double>(previous->first));
+        growth = text;
+      }
+      previous = std::pair{count, seconds};
+      std::printf(
+          "| %s | %zu | %.1f | %.1f | %.3f (%zu) | %.3f | %.3f | %.2f | %.0f | %s | %.0f | %.2f "
+          "|\n",
+          word.c_str(), count, megabytes(f.argument_bytes), megabytes(f.answer_bytes),
+          f.first_seconds, f.first_run_page_faults, f.later_seconds, f.later_processor_seconds,
+          seconds * 1e6 / static_cast<double>(count), megabytes(f.argument_bytes) / seconds,
+          growth.c_str(), megabytes(f.peak_bytes),
+          static_cast<double>(f.peak_bytes) /
+              static_cast<double>(f.argument_bytes + f.answer_bytes));
       std::fflush(stdout);
     }
   }

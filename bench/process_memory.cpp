@@ -37,6 +37,15 @@ std::size_t minor_page_faults() {
   return static_cast<std::size_t>(usage.ru_minflt);
 }
 
+double processor_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double page_fault_microseconds() {
   constexpr std::size_t page = 4096;
   constexpr std::size_t size = std::size_t{64} << 20;

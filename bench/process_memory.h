@@ -19,6 +19,9 @@ std::size_t peak_resident_bytes();
 // Page faults this process has taken so far that needed no disk access.
 std::size_t minor_page_faults();
 
+// Processor time (user and system) this process has used so far, in seconds.
+double processor_seconds();
+
 // Microseconds that touching one fresh 4 KiB page costs on this machine (measured over 64 MiB).
 double page_fault_microseconds();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/date.h"
@@ -26,45 +27,49 @@ std::string joined(std::string_view first, std::string_view second, std::string_
   return text;
 }
 
-// The FITIDs of a list and a counter for each, in one array with open addressing: sized once for
-// the whole list, so it never moves and a million FITIDs cost no heap block each. The keys are
-// views of the transactions' own FITIDs.
-class FitidCounters {
+// The FITIDs of a list, each under the index of its first transaction, in one array of eight-byte
+// slots with open addressing: sized once for the whole list, small enough to stay in the caches
+// for longer, and a million FITIDs cost no heap block each. A slot holds a tag from the hash, so
+// most other FITIDs are passed over without a comparison, and the index plus one (0: free).
+class FitidTable {
  public:
-  explicit FitidCounters(std::size_t fitids)
-      : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * fitids))) {}
+  explicit FitidTable(const std::vector<Transaction>& transactions)
+      : transactions_(transactions),
+        slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * transactions.size()))) {}
 
-  // The FITID's counter, made at 0 when the FITID is new. At most as many FITIDs as the table
-  // was made for.
-  std::uint64_t& counter(std::string_view fitid) {
-    Slot& slot = slots_[slot_of(fitid)];
-    if (!slot.used) {
-      slot = Slot{fitid, 0, true};
+  // The index of the first transaction with this FITID; the transaction `index` itself when
+  // none before it has the FITID, which is then entered.
+  std::size_t first_with(std::string_view fitid, std::size_t index) {
+    const auto [at, tag] = slot_of(fitid);
+    if (slots_[at] == 0) {
+      slots_[at] = (std::uint64_t{tag} << 32) | (index + 1);
+      return index;
     }
-    return slot.count;
+    return (slots_[at] & 0xFFFF'FFFF) - 1;
   }
 
-  bool contains(std::string_view fitid) const { return slots_[slot_of(fitid)].used; }
+  bool contains(std::string_view fitid) const { return slots_[slot_of(fitid).first] != 0; }
 
  private:
-  struct Slot {
-    std::string_view key;
-    std::uint64_t count = 0;
-    bool used = false;
-  };
-
-  // The FITID's slot, or the free slot where it belongs.
-  std::size_t slot_of(std::string_view fitid) const {
+  // The FITID's slot, or the free slot where it belongs, and its tag.
+  std::pair<std::size_t, std::uint32_t> slot_of(std::string_view fitid) const {
     const std::size_t mask = slots_.size() - 1;
-    const std::size_t hash = std::hash<std::string_view>{}(fitid);
+    const std::uint64_t hash = std::hash<std::string_view>{}(fitid);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     std::size_t at = hash & mask;
-    while (slots_[at].used && slots_[at].key != fitid) {
+    while (slots_[at] != 0 &&
+           (slots_[at] >> 32 != tag || key_of(slots_[at] & 0xFFFF'FFFF) != fitid)) {
       at = (at + 1) & mask;
     }
-    return at;
+    return {at, tag};
   }
 
-  std::vector<Slot> slots_;
+  std::string_view key_of(std::uint64_t index_plus_one) const {
+    return *transactions_[index_plus_one - 1].fitid;
+  }
+
+  const std::vector<Transaction>& transactions_;
+  std::vector<std::uint64_t> slots_;
 };
 
 class Validator {
@@ -82,12 +87,14 @@ class Validator {
   // The map holds views of first-occurrence FITIDs and the set views of repaired ones: neither is
   // rewritten again while this runs, and the list does not move.
   void check_duplicate_fitids(std::vector<Transaction>& transactions, bool repair) {
-    FitidCounters seen(transactions.size());
-    // Each transaction's counter, found once.
-    std::vector<std::uint64_t*> counters(transactions.size(), nullptr);
+    // A first occurrence keeps its FITID, so the table's keys stay as they were entered.
+    FitidTable seen(transactions);
+    // For each transaction the index of the first with its FITID, and how many have been seen.
+    std::vector<std::size_t> first(transactions.size());
+    std::vector<std::uint64_t> seen_count(transactions.size(), 0);
     for (std::size_t i = 0; i < transactions.size(); ++i) {
       if (transactions[i].fitid) {
-        counters[i] = &seen.counter(*transactions[i].fitid);
+        first[i] = seen.first_with(*transactions[i].fitid, i);
       }
     }
     std::unordered_set<std::string_view> repaired_values;
@@ -96,7 +103,7 @@ class Validator {
       if (!transaction.fitid) {
         continue;
       }
-      std::uint64_t& occurrences = *counters[i];
+      std::uint64_t& occurrences = seen_count[first[i]];
       if (occurrences++ == 0) {
         continue;
       }
