@@ -47,6 +47,7 @@ struct CaseFigures {
   // Processor time is the call's own cost on one core, whatever else the machine is doing.
   double later_seconds = 0;
   double later_processor_seconds = 0;
+  std::size_t later_run_page_faults = 0;
   std::size_t peak_bytes = 0;
   std::size_t first_run_page_faults = 0;
 };
@@ -165,13 +166,16 @@ CaseFigures run_case(InputFormat format, std::size_t count, const Options& optio
   }
   call.answer = std::string();
   for (int run = 1; run < options.runs; ++run) {
+    const std::size_t faults_before_run = minor_page_faults();
     const Call later = call_convert_payload(arguments);
+    const std::size_t faults = minor_page_faults() - faults_before_run;
     if (figures.later_seconds == 0 || later.seconds < figures.later_seconds) {
       figures.later_seconds = later.seconds;
     }
     if (figures.later_processor_seconds == 0 ||
         later.processor_seconds < figures.later_processor_seconds) {
       figures.later_processor_seconds = later.processor_seconds;
+      figures.later_run_page_faults = faults;
     }
   }
   figures.ok = true;
@@ -236,7 +240,8 @@ int main(int argc, char** argv) {
               page_fault_microseconds());
   std::printf(
       "| input | transactions | payload MB | answer MB | first run s (page faults) | later runs s "
-      "| later runs processor s | us per transaction | payload MB/s | time growth | peak MB | "
+      "| later runs processor s (page faults) | us per transaction | payload MB/s | time growth | "
+      "peak MB | "
       "peak / (payload + answer) |\n"
       "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   bool all_ok = true;
@@ -263,12 +268,13 @@ int main(int argc, char** argv) {
       }
       previous = std::pair{count, seconds};
       std::printf(
-          "| %s | %zu | %.1f | %.1f | %.3f (%zu) | %.3f | %.3f | %.2f | %.0f | %s | %.0f | %.2f "
+          "| %s | %zu | %.1f | %.1f | %.3f (%zu) | %.3f | %.3f (%zu) | %.2f | %.0f | %s | %.0f | "
+          "%.2f "
           "|\n",
           word.c_str(), count, megabytes(f.argument_bytes), megabytes(f.answer_bytes),
           f.first_seconds, f.first_run_page_faults, f.later_seconds, f.later_processor_seconds,
-          seconds * 1e6 / static_cast<double>(count), megabytes(f.argument_bytes) / seconds,
-          growth.c_str(), megabytes(f.peak_bytes),
+          f.later_run_page_faults, seconds * 1e6 / static_cast<double>(count),
+          megabytes(f.argument_bytes) / seconds, growth.c_str(), megabytes(f.peak_bytes),
           static_cast<double>(f.peak_bytes) /
               static_cast<double>(f.argument_bytes + f.answer_bytes));
       std::fflush(stdout);
