@@ -1,5 +1,7 @@
 #include "bench/page_request.h"
 
+#include <vector>
+
 #include "bench/statement_generator.h"
 #include "desktop/json/json_text.h"
 
@@ -18,42 +20,48 @@ void append_text_member(std::string& out, std::string_view key, std::string_view
   desktop::append_json_string(out, text);
 }
 
+// "name":[...] with each element an object that `write_members` fills.
+template <typename T, typename WriteMembers>
+void append_object_array(std::string& out, std::string_view name, const std::vector<T>& elements,
+                         WriteMembers write_members) {
+  desktop::append_json_string(out, name);
+  out.append(":[");
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    out.append(i == 0 ? "{" : ",{");
+    write_members(elements[i]);
+    out.push_back('}');
+  }
+  out.push_back(']');
+}
+
 // As the page writes it: members in declaration order, a part's category left out when absent.
 void append_rule_set(std::string& out, const core::RuleSet& rules) {
-  out.append(R"("ruleSet":{"renameRules":[)");
-  for (std::size_t i = 0; i < rules.renameRules.size(); ++i) {
-    out.append(i == 0 ? "{" : ",{");
-    append_text_member(out, "fromContains", rules.renameRules[i].fromContains, true);
-    append_text_member(out, "to", rules.renameRules[i].to);
-    out.push_back('}');
-  }
-  out.append(R"(],"categoryMappings":[)");
-  for (std::size_t i = 0; i < rules.categoryMappings.size(); ++i) {
-    out.append(i == 0 ? "{" : ",{");
-    append_text_member(out, "merchantContains", rules.categoryMappings[i].merchantContains, true);
-    append_text_member(out, "category", rules.categoryMappings[i].category);
-    out.push_back('}');
-  }
-  out.append(R"(],"splitTemplates":[)");
-  for (std::size_t i = 0; i < rules.splitTemplates.size(); ++i) {
-    const core::SplitTemplate& split = rules.splitTemplates[i];
-    out.append(i == 0 ? "{" : ",{");
-    append_text_member(out, "merchantContains", split.merchantContains, true);
-    out.append(R"(,"splits":[)");
-    for (std::size_t k = 0; k < split.splits.size(); ++k) {
-      const core::SplitPart& part = split.splits[k];
-      out.append(k == 0 ? "{" : ",{");
-      append_text_member(out, "memo", part.memo, true);
-      out.append(R"(,"amountRatio":)");
-      desktop::append_json_number(out, part.amountRatio);
-      if (part.category) {
-        append_text_member(out, "category", *part.category);
-      }
-      out.push_back('}');
-    }
-    out.append("]}");
-  }
-  out.append("]}");
+  out.append(R"("ruleSet":{)");
+  append_object_array(out, "renameRules", rules.renameRules, [&](const core::RenameRule& rule) {
+    append_text_member(out, "fromContains", rule.fromContains, true);
+    append_text_member(out, "to", rule.to);
+  });
+  out.push_back(',');
+  append_object_array(out, "categoryMappings", rules.categoryMappings,
+                      [&](const core::CategoryMapping& mapping) {
+                        append_text_member(out, "merchantContains", mapping.merchantContains, true);
+                        append_text_member(out, "category", mapping.category);
+                      });
+  out.push_back(',');
+  append_object_array(
+      out, "splitTemplates", rules.splitTemplates, [&](const core::SplitTemplate& split) {
+        append_text_member(out, "merchantContains", split.merchantContains, true);
+        out.push_back(',');
+        append_object_array(out, "splits", split.splits, [&](const core::SplitPart& part) {
+          append_text_member(out, "memo", part.memo, true);
+          out.append(R"(,"amountRatio":)");
+          desktop::append_json_number(out, part.amountRatio);
+          if (part.category) {
+            append_text_member(out, "category", *part.category);
+          }
+        });
+      });
+  out.push_back('}');
 }
 
 }  // namespace

@@ -9,33 +9,37 @@
 namespace pennywhistle::bench {
 namespace {
 
-void ApplyPageRules(benchmark::State& state) {
-  const auto transactions = generate_transactions(static_cast<std::size_t>(state.range(0)));
-  const core::RuleSet rules = page_default_rules();
+// Runs `stage` on a fresh copy of the transactions each time; the copying is not timed.
+template <typename Stage>
+void run_on_copies(benchmark::State& state, const std::vector<core::Transaction>& transactions,
+                   Stage stage) {
   for (auto _ : state) {
     state.PauseTiming();
     auto input = transactions;
     state.ResumeTiming();
-    auto outcome = core::apply_rules(std::move(input), rules);
+    auto outcome = stage(std::move(input));
     benchmark::DoNotOptimize(outcome);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(transactions.size()));
+}
+
+void ApplyPageRules(benchmark::State& state) {
+  const core::RuleSet rules = page_default_rules();
+  run_on_copies(state, generate_transactions(static_cast<std::size_t>(state.range(0))),
+                [&](std::vector<core::Transaction> input) {
+                  return core::apply_rules(std::move(input), rules);
+                });
 }
 BENCHMARK(ApplyPageRules)->Arg(1000)->Arg(100000);
 
 void Validate(benchmark::State& state) {
-  const auto transactions =
-      core::apply_rules(generate_transactions(static_cast<std::size_t>(state.range(0))),
-                        page_default_rules())
-          .transactions;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto input = transactions;
-    state.ResumeTiming();
-    auto outcome = core::validate_for_quickbooks(std::move(input), true);
-    benchmark::DoNotOptimize(outcome);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(transactions.size()));
+  run_on_copies(state,
+                core::apply_rules(generate_transactions(static_cast<std::size_t>(state.range(0))),
+                                  page_default_rules())
+                    .transactions,
+                [](std::vector<core::Transaction> input) {
+                  return core::validate_for_quickbooks(std::move(input), true);
+                });
 }
 BENCHMARK(Validate)->Arg(1000)->Arg(100000);
 

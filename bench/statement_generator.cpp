@@ -116,30 +116,25 @@ void append_cents(std::string& out, std::int64_t cents) {
   append_number(out, magnitude % 100, 2);
 }
 
-void append_iso_date(std::string& out, const std::chrono::year_month_day& date) {
-  append_number(out, static_cast<std::uint64_t>(static_cast<int>(date.year())), 4);
-  out.push_back('-');
-  append_number(out, static_cast<unsigned>(date.month()), 2);
-  out.push_back('-');
-  append_number(out, static_cast<unsigned>(date.day()), 2);
-}
-
-void append_us_date(std::string& out, const std::chrono::year_month_day& date) {
-  append_number(out, static_cast<unsigned>(date.month()), 2);
-  out.push_back('/');
-  append_number(out, static_cast<unsigned>(date.day()), 2);
-  out.push_back('/');
-  append_number(out, static_cast<std::uint64_t>(static_cast<int>(date.year())), 4);
-}
-
-void append_compact_date(std::string& out, const std::chrono::year_month_day& date) {
-  append_number(out, static_cast<std::uint64_t>(static_cast<int>(date.year())), 4);
-  append_number(out, static_cast<unsigned>(date.month()), 2);
-  append_number(out, static_cast<unsigned>(date.day()), 2);
+// The date as `layout` says: Y the year in four digits, m and d the month and day in two, any
+// other character as it stands.
+void append_date(std::string& out, const std::chrono::year_month_day& date,
+                 std::string_view layout) {
+  for (const char piece : layout) {
+    if (piece == 'Y') {
+      append_number(out, static_cast<std::uint64_t>(static_cast<int>(date.year())), 4);
+    } else if (piece == 'm') {
+      append_number(out, static_cast<unsigned>(date.month()), 2);
+    } else if (piece == 'd') {
+      append_number(out, static_cast<unsigned>(date.day()), 2);
+    } else {
+      out.push_back(piece);
+    }
+  }
 }
 
 void append_csv_line(std::string& out, const Line& line) {
-  append_iso_date(out, line.date);
+  append_date(out, line.date, "Y-m-d");
   out.push_back(',');
   core::append_csv_field(out, line.merchant);
   out.push_back(',');
@@ -157,7 +152,7 @@ void append_ofx_line(std::string& out, const Line& line) {
   out.append("<STMTTRN>\r\n<TRNTYPE>");
   out.append(line.cents < 0 ? "DEBIT" : "CREDIT");
   out.append("\r\n<DTPOSTED>");
-  append_compact_date(out, line.date);
+  append_date(out, line.date, "Ymd");
   out.append("120000.000[-5:EST]\r\n<TRNAMT>");
   append_cents(out, line.cents);
   out.append("\r\n<FITID>");
@@ -174,7 +169,7 @@ void append_ofx_line(std::string& out, const Line& line) {
 
 void append_qif_line(std::string& out, const Line& line) {
   out.push_back('D');
-  append_us_date(out, line.date);
+  append_date(out, line.date, "m/d/Y");
   out.append("\nT");
   append_cents(out, line.cents);
   out.append("\nP");
@@ -193,7 +188,7 @@ void append_qif_line(std::string& out, const Line& line) {
 
 void append_iif_line(std::string& out, const Line& line) {
   out.append("TRNS\t");
-  append_us_date(out, line.date);
+  append_date(out, line.date, "m/d/Y");
   out.append("\tChecking\t");
   append_cents(out, line.cents);
   out.push_back('\t');
@@ -201,7 +196,7 @@ void append_iif_line(std::string& out, const Line& line) {
   out.push_back('\t');
   out.append(line.memo);
   out.append("\nSPL\t");
-  append_us_date(out, line.date);
+  append_date(out, line.date, "m/d/Y");
   out.append(line.cents < 0 ? "\tExpenses\t" : "\tIncome\t");
   append_cents(out, -line.cents);
   out.push_back('\t');
@@ -210,7 +205,7 @@ void append_iif_line(std::string& out, const Line& line) {
 }
 
 void append_pdf_line(std::string& out, const Line& line) {
-  append_iso_date(out, line.date);
+  append_date(out, line.date, "Y-m-d");
   out.push_back(' ');
   out.append(line.merchant);
   out.push_back(' ');
@@ -319,7 +314,7 @@ std::vector<core::Transaction> generate_transactions(std::size_t count, std::uin
     core::Transaction& t = transactions.emplace_back();
     t.id = ids.next();
     t.fitid = std::to_string(line.number);
-    append_iso_date(t.date, line.date);
+    append_date(t.date, line.date, "Y-m-d");
     t.amount = static_cast<double>(line.cents) / 100.0;
     t.description = line.merchant;
     t.account = "Checking";

@@ -37,6 +37,37 @@ UtcParts utc_parts(UtcNanoseconds time) {
                   since_midnight / 1'000'000'000, since_midnight % 1'000'000'000};
 }
 
+// Writes the parts as `layout` says: Y the year in four digits; m, d, H, M and S the month, day,
+// hour, minute and second in two; any other character as it stands.
+char* write_layout(char* out, const UtcParts& parts, std::string_view layout) {
+  for (const char piece : layout) {
+    switch (piece) {
+      case 'Y':
+        out = write_digits(out, parts.year, 4);
+        break;
+      case 'm':
+        out = write_digits(out, parts.month, 2);
+        break;
+      case 'd':
+        out = write_digits(out, parts.day, 2);
+        break;
+      case 'H':
+        out = write_digits(out, parts.second_of_day / 3600, 2);
+        break;
+      case 'M':
+        out = write_digits(out, parts.second_of_day / 60 % 60, 2);
+        break;
+      case 'S':
+        out = write_digits(out, parts.second_of_day % 60, 2);
+        break;
+      default:
+        *out++ = piece;
+        break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // Written into a buffer of its own and made a string once: an audit entry is made for every rule
@@ -44,17 +75,7 @@ UtcParts utc_parts(UtcNanoseconds time) {
 std::string format_rfc3339(UtcNanoseconds time) {
   const UtcParts parts = utc_parts(time);
   char text[40];
-  char* out = write_digits(text, parts.year, 4);
-  *out++ = '-';
-  out = write_digits(out, parts.month, 2);
-  *out++ = '-';
-  out = write_digits(out, parts.day, 2);
-  *out++ = 'T';
-  out = write_digits(out, parts.second_of_day / 3600, 2);
-  *out++ = ':';
-  out = write_digits(out, parts.second_of_day / 60 % 60, 2);
-  *out++ = ':';
-  out = write_digits(out, parts.second_of_day % 60, 2);
+  char* out = write_layout(text, parts, "Y-m-dTH:M:S");
   if (parts.nanos != 0) {
     *out++ = '.';
     if (parts.nanos % 1'000'000 == 0) {
@@ -73,13 +94,7 @@ std::string format_rfc3339(UtcNanoseconds time) {
 std::string format_compact_utc(UtcNanoseconds time) {
   const UtcParts parts = utc_parts(time);
   char text[16];
-  char* out = write_digits(text, parts.year, 4);
-  out = write_digits(out, parts.month, 2);
-  out = write_digits(out, parts.day, 2);
-  *out++ = '-';
-  out = write_digits(out, parts.second_of_day / 3600, 2);
-  out = write_digits(out, parts.second_of_day / 60 % 60, 2);
-  out = write_digits(out, parts.second_of_day % 60, 2);
+  char* const out = write_layout(text, parts, "Ymd-HMS");
   return std::string(text, out);
 }
 
