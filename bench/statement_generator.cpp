@@ -307,7 +307,8 @@ std::string generate_statement(InputFormat format, std::size_t count, std::uint6
 std::vector<core::Transaction> generate_transactions(std::size_t count, std::uint64_t seed) {
   std::vector<core::Transaction> transactions;
   transactions.reserve(count);
-  core::TransactionIdSource ids;
+  const core::Environment environment;
+  core::TransactionIdSource ids(environment);
   LineSource lines(seed);
   for (std::size_t i = 0; i < count; ++i) {
     const Line line = lines.next();
@@ -352,7 +353,8 @@ std::vector<core::Issue> generate_issues(std::size_t count, std::uint64_t seed) 
   }};
   std::vector<core::Issue> issues;
   issues.reserve(count);
-  core::TransactionIdSource ids;
+  const core::Environment environment;
+  core::TransactionIdSource ids(environment);
   Random random(seed);
   for (std::size_t i = 0; i < count; ++i) {
     const Kind& kind = kinds[random.below(kinds.size())];

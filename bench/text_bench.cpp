@@ -3,16 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/statement_generator.h"
+#include "core/environment.h"
 #include "core/text.h"
-#include "core/timestamp.h"
 #include "core/transaction_id.h"
 
 namespace pennywhistle::bench {
 namespace {
 
 void TransactionIds(benchmark::State& state) {
+  const core::Environment environment;
   for (auto _ : state) {
-    core::TransactionIdSource ids;
+    core::TransactionIdSource ids(environment);
     for (std::int64_t i = 0; i < state.range(0); ++i) {
       benchmark::DoNotOptimize(ids.next());
     }
@@ -22,9 +23,10 @@ void TransactionIds(benchmark::State& state) {
 BENCHMARK(TransactionIds)->Arg(1000)->Arg(100000);
 
 void AuditTimestamps(benchmark::State& state) {
+  const core::Environment environment;
   for (auto _ : state) {
     for (std::int64_t i = 0; i < state.range(0); ++i) {
-      benchmark::DoNotOptimize(core::rfc3339_now());
+      benchmark::DoNotOptimize(core::rfc3339_now(environment));
     }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -1,14 +1,16 @@
+#include "core/environment.h"
 #include "core/records.h"
-#include "core/timestamp.h"
 
 namespace pennywhistle::core {
 
-AuditEntry AuditEntry::new_entry(std::string_view event, std::string_view detail) {
-  return AuditEntry{rfc3339_now(), std::string(event), std::string(detail)};
+AuditEntry AuditEntry::new_entry(const Environment& environment, std::string_view event,
+                                 std::string_view detail) {
+  return AuditEntry{rfc3339_now(environment), std::string(event), std::string(detail)};
 }
 
-AuditEntry AuditEntry::new_owned(std::string_view event, std::string&& detail) {
-  return AuditEntry{rfc3339_now(), std::string(event), std::move(detail)};
+AuditEntry AuditEntry::new_owned(const Environment& environment, std::string_view event,
+                                 std::string&& detail) {
+  return AuditEntry{rfc3339_now(environment), std::string(event), std::move(detail)};
 }
 
 }  // namespace pennywhistle::core

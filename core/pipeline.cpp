@@ -21,22 +21,23 @@ namespace pennywhistle::core {
 
 namespace {
 
-Result<std::vector<Transaction>> read_payload(const ConversionRequest& request) {
+Result<std::vector<Transaction>> read_payload(const ConversionRequest& request,
+                                              const Environment& environment) {
   switch (request.inputFormat) {
     case InputFormat::csv:
-      return parse_csv(request.raw);
+      return parse_csv(request.raw, environment);
     case InputFormat::ofx:
     case InputFormat::qfx:
     case InputFormat::qbo:
-      return parse_ofx(request.raw, request.inputFormat);
+      return parse_ofx(request.raw, request.inputFormat, environment);
     case InputFormat::qif:
-      return parse_qif(request.raw);
+      return parse_qif(request.raw, environment);
     case InputFormat::pdf:
-      return parse_pdf_text(request.raw, request.pdfTemplate);
+      return parse_pdf_text(request.raw, request.pdfTemplate, environment);
     case InputFormat::iif:
-      return parse_iif(request.raw);
+      return parse_iif(request.raw, environment);
   }
-  return parse_csv(request.raw);
+  return parse_csv(request.raw, environment);
 }
 
 Result<std::string> write_output(const std::vector<Transaction>& transactions,
@@ -54,24 +55,24 @@ Result<std::string> write_output(const std::vector<Transaction>& transactions,
 
 }  // namespace
 
-Result<ConversionResult> convert(const ConversionRequest& request) {
+Result<ConversionResult> convert(const ConversionRequest& request, const Environment& environment) {
   std::vector<AuditEntry> trail;
-  trail.push_back(AuditEntry::new_entry("parse_start", "Parsing input payload"));
+  trail.push_back(AuditEntry::new_entry(environment, "parse_start", "Parsing input payload"));
 
-  Result<std::vector<Transaction>> read = read_payload(request);
+  Result<std::vector<Transaction>> read = read_payload(request, environment);
   if (!read) {
     return std::unexpected(std::move(read.error()));
   }
   trail.push_back(AuditEntry::new_owned(
-      "parse_complete", "Parsed " + std::to_string(read->size()) + " transactions"));
+      environment, "parse_complete", "Parsed " + std::to_string(read->size()) + " transactions"));
 
-  RulesOutcome ruled = apply_rules(std::move(*read), request.ruleSet);
+  RulesOutcome ruled = apply_rules(std::move(*read), request.ruleSet, environment);
   trail.insert(trail.end(), std::make_move_iterator(ruled.auditEntries.begin()),
                std::make_move_iterator(ruled.auditEntries.end()));
 
   ValidationOutcome validated =
       validate_for_quickbooks(std::move(ruled.transactions), request.autoFixDuplicateFitid);
-  trail.push_back(AuditEntry::new_owned("validation_complete",
+  trail.push_back(AuditEntry::new_owned(environment, "validation_complete",
                                         std::to_string(validated.issues.size()) + " issues found"));
 
   Result<std::string> output = write_output(validated.transactions, request.outputFormat);
@@ -99,10 +100,11 @@ Result<ConversionResult> convert(const ConversionRequest& request) {
   return result;
 }
 
-BatchResult run_batch(const std::vector<ConversionRequest>& requests) {
+BatchResult run_batch(const std::vector<ConversionRequest>& requests,
+                      const Environment& environment) {
   BatchResult batch;
   for (const ConversionRequest& request : requests) {
-    Result<ConversionResult> converted = convert(request);
+    Result<ConversionResult> converted = convert(request, environment);
     if (converted) {
       batch.results.push_back(std::move(*converted));
     } else {

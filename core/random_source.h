@@ -1,4 +1,5 @@
-// The operating system's cryptographic random source, the core's only use of randomness.
+// The operating system's cryptographic random source: the default of a conversion's environment,
+// and the source of the shell's per-launch key.
 #pragma once
 
 #include <cstddef>

@@ -11,6 +11,8 @@
 
 namespace pennywhistle::core {
 
+struct Environment;
+
 enum class InputFormat { csv, ofx, qfx, qif, pdf, qbo, iif };
 enum class OutputFormat { csv, qbo, iif };
 enum class Severity { error, warning, info };
@@ -56,10 +58,12 @@ struct AuditEntry {
   std::string event;
   std::string detail;
 
-  // Stamps the entry with the current UTC time; `new` is a keyword, hence the name.
-  static AuditEntry new_entry(std::string_view event, std::string_view detail);
+  // Stamps the entry with the environment's current time; `new` is a keyword, hence the name.
+  [[nodiscard]] static AuditEntry new_entry(const Environment& environment, std::string_view event,
+                                            std::string_view detail);
   // The same, taking over an already formatted detail.
-  static AuditEntry new_owned(std::string_view event, std::string&& detail);
+  [[nodiscard]] static AuditEntry new_owned(const Environment& environment, std::string_view event,
+                                            std::string&& detail);
 
   bool operator==(const AuditEntry&) const = default;
 };

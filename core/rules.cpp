@@ -40,23 +40,26 @@ double split_amount(double amount, double ratio) {
   return std::round(hundredths) / 100.0;
 }
 
-void rename(Transaction& transaction, const RenameRule& rule, std::vector<AuditEntry>& audit) {
+void rename(Transaction& transaction, const RenameRule& rule, const Environment& environment,
+            std::vector<AuditEntry>& audit) {
   std::string old_description = std::move(transaction.description);
   transaction.description = rule.to;
-  audit.push_back(AuditEntry::new_owned(
-      "rule_rename_applied", joined(old_description, " -> ", transaction.description, {})));
+  audit.push_back(
+      AuditEntry::new_owned(environment, "rule_rename_applied",
+                            joined(old_description, " -> ", transaction.description, {})));
 }
 
 void categorise(Transaction& transaction, const CategoryMapping& mapping,
-                std::vector<AuditEntry>& audit) {
+                const Environment& environment, std::vector<AuditEntry>& audit) {
   transaction.category = mapping.category;
-  audit.push_back(AuditEntry::new_owned("rule_category_applied",
+  audit.push_back(AuditEntry::new_owned(environment, "rule_category_applied",
                                         joined(transaction.description, " => ", mapping.category)));
 }
 
 // The parts replace the transaction, which is used up: the last part takes over its texts.
-void split(Transaction&& transaction, const SplitTemplate& split_template, TransactionIdSource& ids,
-           std::vector<Transaction>& out, std::vector<AuditEntry>& audit) {
+void split(Transaction&& transaction, const SplitTemplate& split_template,
+           const Environment& environment, TransactionIdSource& ids, std::vector<Transaction>& out,
+           std::vector<AuditEntry>& audit) {
   std::string detail = joined("Split '", transaction.description, "' into ",
                               std::to_string(split_template.splits.size()) + " entries");
   const std::size_t count = split_template.splits.size();
@@ -90,7 +93,7 @@ void split(Transaction&& transaction, const SplitTemplate& split_template, Trans
       });
     }
   }
-  audit.push_back(AuditEntry::new_owned("rule_split_applied", std::move(detail)));
+  audit.push_back(AuditEntry::new_owned(environment, "rule_split_applied", std::move(detail)));
 }
 
 // The rules that apply to one transaction; the category and split tests see the renamed text.
@@ -136,7 +139,8 @@ bool contains_ignore_ascii_case(std::string_view text, std::string_view needle) 
   return false;
 }
 
-RulesOutcome apply_rules(std::vector<Transaction> transactions, const RuleSet& rules) {
+RulesOutcome apply_rules(std::vector<Transaction> transactions, const RuleSet& rules,
+                         const Environment& environment) {
   // The rules are matched first, so that a list with splits is built once at its final length and
   // every transaction moves at most once; without splits the list is changed where it stands.
   std::vector<Matches> matches;
@@ -152,17 +156,17 @@ RulesOutcome apply_rules(std::vector<Transaction> transactions, const RuleSet& r
   std::vector<AuditEntry> audit;
   std::vector<Transaction> split_list;
   split_list.reserve(any_split ? final_length : 0);
-  TransactionIdSource ids;
+  TransactionIdSource ids(environment);
   for (std::size_t i = 0; i < transactions.size(); ++i) {
     Transaction& transaction = transactions[i];
     if (matches[i].rename) {
-      rename(transaction, *matches[i].rename, audit);
+      rename(transaction, *matches[i].rename, environment, audit);
     }
     if (matches[i].category) {
-      categorise(transaction, *matches[i].category, audit);
+      categorise(transaction, *matches[i].category, environment, audit);
     }
     if (matches[i].split) {
-      split(std::move(transaction), *matches[i].split, ids, split_list, audit);
+      split(std::move(transaction), *matches[i].split, environment, ids, split_list, audit);
     } else if (any_split) {
       split_list.push_back(std::move(transaction));
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/environment.h"
 #include "core/records.h"
 
 namespace pennywhistle::core {
@@ -14,8 +15,11 @@ struct RulesOutcome {
   std::vector<AuditEntry> auditEntries;
 };
 
-RulesOutcome apply_rules(std::vector<Transaction> transactions, const RuleSet& rules);
+// Reads the environment's clock for every audit entry and its random source for the ids of split
+// parts.
+[[nodiscard]] RulesOutcome apply_rules(std::vector<Transaction> transactions, const RuleSet& rules,
+                                       const Environment& environment = {});
 
-bool contains_ignore_ascii_case(std::string_view text, std::string_view needle);
+[[nodiscard]] bool contains_ignore_ascii_case(std::string_view text, std::string_view needle);
 
 }  // namespace pennywhistle::core

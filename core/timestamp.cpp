@@ -98,9 +98,8 @@ std::string format_compact_utc(UtcNanoseconds time) {
   return std::string(text, out);
 }
 
-std::string rfc3339_now() {
-  return format_rfc3339(
-      std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));
+UtcNanoseconds system_now() {
+  return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
 }
 
 }  // namespace pennywhistle::core

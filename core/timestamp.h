@@ -14,7 +14,7 @@ std::string format_rfc3339(UtcNanoseconds time);
 // UTC as "%Y%m%d-%H%M%S" (20251001-142530), the form a time takes inside a file name.
 std::string format_compact_utc(UtcNanoseconds time);
 
-// Reads the system clock once.
-std::string rfc3339_now();
+// The system clock, read once.
+UtcNanoseconds system_now();
 
 }  // namespace pennywhistle::core

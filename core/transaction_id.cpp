@@ -1,7 +1,5 @@
 #include "core/transaction_id.h"
 
-#include "core/random_source.h"
-
 #include <span>
 
 namespace pennywhistle::core {
@@ -40,17 +38,11 @@ std::string format_version_4(std::span<unsigned char, 16> bytes) {
 
 std::string TransactionIdSource::next() {
   if (used_ == pool_.size()) {
-    fill_random_bytes(pool_);
+    environment_.fill_random(pool_);
     used_ = 0;
   }
   const std::span<unsigned char, 16> bytes(pool_.data() + used_, 16);
   used_ += 16;
-  return format_version_4(bytes);
-}
-
-std::string new_transaction_id() {
-  std::array<unsigned char, 16> bytes{};
-  fill_random_bytes(bytes);
   return format_version_4(bytes);
 }
 

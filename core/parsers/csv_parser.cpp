@@ -187,7 +187,8 @@ std::string_view amount_text(const RecordReader& row, std::string& buffer) {
 
 }  // namespace
 
-Result<std::vector<Transaction>> parse_csv(std::string_view payload) {
+Result<std::vector<Transaction>> parse_csv(std::string_view payload,
+                                           const Environment& environment) {
   RecordReader row(payload);
   std::vector<Transaction> transactions;
   if (!row.next_row()) {
@@ -195,7 +196,7 @@ Result<std::vector<Transaction>> parse_csv(std::string_view payload) {
   }
   transactions.reserve(transactions_to_reserve(
       static_cast<std::size_t>(std::ranges::count(payload, '\n')), payload.size()));
-  TransactionIdSource ids;
+  TransactionIdSource ids(environment);
   std::string amount_buffer;
   while (row.next_row()) {
     const std::string_view amount = amount_text(row, amount_buffer);

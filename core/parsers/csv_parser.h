@@ -4,11 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/environment.h"
 #include "core/error.h"
 #include "core/records.h"
 
 namespace pennywhistle::core {
 
-Result<std::vector<Transaction>> parse_csv(std::string_view payload);
+// Draws every transaction's id from the environment's random source.
+[[nodiscard]] Result<std::vector<Transaction>> parse_csv(std::string_view payload,
+                                                         const Environment& environment = {});
 
 }  // namespace pennywhistle::core

@@ -41,14 +41,15 @@ bool cut_fields(std::string_view row, std::array<std::string_view, used_fields>&
 
 }  // namespace
 
-Result<std::vector<Transaction>> parse_iif(std::string_view payload) {
+Result<std::vector<Transaction>> parse_iif(std::string_view payload,
+                                           const Environment& environment) {
   static constexpr std::string_view row_start = "TRNS\t";
   std::vector<Transaction> transactions;
   // Reserving spares a long file the repeated growth of the list. Every accepted row begins with
   // the row start, so its count bounds the transactions.
   transactions.reserve(
       transactions_to_reserve(count_occurrences(payload, row_start), payload.size()));
-  TransactionIdSource ids;
+  TransactionIdSource ids(environment);
   std::string_view rest = payload;
   std::string_view line;
   std::array<std::string_view, used_fields> fields;

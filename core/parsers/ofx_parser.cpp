@@ -169,8 +169,8 @@ std::optional<std::string> trimmed(std::optional<std::string_view> value) {
 
 }  // namespace
 
-Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload,
-                                           InputFormat source_format) {
+Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload, InputFormat source_format,
+                                           const Environment& environment) {
   // Checked for UTF-8 once, not once for every block and pattern; the marker is ASCII, so the
   // blocks of the checked text end at character boundaries.
   const Utf8Subject checked(raw_payload);
@@ -188,7 +188,7 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload,
 
   std::vector<Transaction> transactions;
   transactions.reserve(transactions_to_reserve(block_count, payload.size()));
-  TransactionIdSource ids;
+  TransactionIdSource ids(environment);
   // The text before the first marker is never read; the last block runs to the end of the payload.
   std::size_t at = payload.find(block_marker);
   while (at != std::string_view::npos) {

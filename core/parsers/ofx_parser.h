@@ -5,11 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/environment.h"
 #include "core/error.h"
 #include "core/records.h"
 
 namespace pennywhistle::core {
 
-Result<std::vector<Transaction>> parse_ofx(std::string_view payload, InputFormat source_format);
+// Draws every transaction's id from the environment's random source.
+[[nodiscard]] Result<std::vector<Transaction>> parse_ofx(std::string_view payload,
+                                                         InputFormat source_format,
+                                                         const Environment& environment = {});
 
 }  // namespace pennywhistle::core

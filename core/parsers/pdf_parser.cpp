@@ -33,7 +33,8 @@ std::unexpected<CoreError> invalid_template(std::string_view description) {
 }  // namespace
 
 Result<std::vector<Transaction>> parse_pdf_text(std::string_view payload,
-                                                const std::optional<std::string>& pdf_template) {
+                                                const std::optional<std::string>& pdf_template,
+                                                const Environment& environment) {
   std::optional<Regex> own_pattern;
   if (pdf_template && pdf_template->starts_with(template_prefix)) {
     std::string_view pattern = *pdf_template;
@@ -52,7 +53,7 @@ Result<std::vector<Transaction>> parse_pdf_text(std::string_view payload,
   const auto amount_group = pattern.group_number("amount");
 
   std::vector<Transaction> transactions;
-  TransactionIdSource ids;
+  TransactionIdSource ids(environment);
   RegexMatches matches(pattern);
   matches.reset(payload);
   while (true) {

@@ -7,12 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/environment.h"
 #include "core/error.h"
 #include "core/records.h"
 
 namespace pennywhistle::core {
 
-Result<std::vector<Transaction>> parse_pdf_text(std::string_view payload,
-                                                const std::optional<std::string>& pdf_template);
+// Draws every transaction's id from the environment's random source.
+[[nodiscard]] Result<std::vector<Transaction>> parse_pdf_text(
+    std::string_view payload, const std::optional<std::string>& pdf_template,
+    const Environment& environment = {});
 
 }  // namespace pennywhistle::core

@@ -56,12 +56,13 @@ std::optional<std::string> owned(std::optional<std::string_view> value) {
 
 }  // namespace
 
-Result<std::vector<Transaction>> parse_qif(std::string_view payload) {
+Result<std::vector<Transaction>> parse_qif(std::string_view payload,
+                                           const Environment& environment) {
   std::vector<Transaction> transactions;
   // At most one transaction per record; reserving spares a long statement the repeated growth.
   transactions.reserve(transactions_to_reserve(
       static_cast<std::size_t>(std::ranges::count(payload, '^')) + 1, payload.size()));
-  TransactionIdSource ids;
+  TransactionIdSource ids(environment);
   std::string_view rest = payload;
   // Every caret ends a record, wherever it stands; the text after the last caret is one more.
   bool more = true;

@@ -52,12 +52,12 @@ std::expected<std::vector<core::ConversionRequest>, std::string> read_requests(
   return requests;
 }
 
-CommandAnswer run_convert_payload(const CommandCall& call) {
+CommandAnswer run_convert_payload(const CommandCall& call, const core::Environment& environment) {
   const auto request = read_request(call);
   if (!request) {
     return failure(request.error());
   }
-  const auto result = core::convert(*request);
+  const auto result = core::convert(*request, environment);
   if (!result) {
     return failure(core::describe_error(result.error()));
   }
@@ -67,12 +67,12 @@ CommandAnswer run_convert_payload(const CommandCall& call) {
   return success(std::move(answer));
 }
 
-CommandAnswer run_batch_process(const CommandCall& call) {
+CommandAnswer run_batch_process(const CommandCall& call, const core::Environment& environment) {
   const auto requests = read_requests(call);
   if (!requests) {
     return failure(requests.error());
   }
-  const auto batch = core::run_batch(*requests);
+  const auto batch = core::run_batch(*requests, environment);
   std::size_t room = 64;
   for (const auto& result : batch.results) {
     room += estimated_result_size(result);
@@ -83,9 +83,9 @@ CommandAnswer run_batch_process(const CommandCall& call) {
   return success(std::move(answer));
 }
 
-CommandAnswer run_diagnostics() {
+CommandAnswer run_diagnostics(const core::Environment& environment) {
   std::string answer;
-  write_diagnostics_report(answer, build_diagnostics_report());
+  write_diagnostics_report(answer, build_diagnostics_report(environment));
   return success(std::move(answer));
 }
 
@@ -113,14 +113,14 @@ CommandAnswer run_guarded(Command command) {
 
 }  // namespace
 
-bool command_handler(const CommandCall& call) {
+bool command_handler(const CommandCall& call, const core::Environment& environment) {
   CommandAnswer answer;
   if (call.command == convert_payload) {
-    answer = run_guarded([&] { return run_convert_payload(call); });
+    answer = run_guarded([&] { return run_convert_payload(call, environment); });
   } else if (call.command == batch_process) {
-    answer = run_guarded([&] { return run_batch_process(call); });
+    answer = run_guarded([&] { return run_batch_process(call, environment); });
   } else if (call.command == diagnostics) {
-    answer = run_guarded(run_diagnostics);
+    answer = run_guarded([&] { return run_diagnostics(environment); });
   } else if (call.command == export_bug_bundle) {
     answer = run_guarded([&] { return run_export_bug_bundle(call); });
   } else {
@@ -128,6 +128,10 @@ bool command_handler(const CommandCall& call) {
   }
   call.respond(std::move(answer));
   return true;
+}
+
+bool command_handler(const CommandCall& call) {
+  return command_handler(call, core::Environment{});
 }
 
 std::string command_not_found(std::string_view command) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/environment.h"
+
 namespace pennywhistle::desktop {
 
 // A command's answer: a success text, or an error text that the page receives as a string value.
@@ -27,10 +29,14 @@ struct CommandCall {
 
 // True when the name is one of the four commands: the command ran and `respond` was called once.
 // False, at once and without answering, for any other name; the shell then answers
-// command_not_found(name).
+// command_not_found(name). Conversions and diagnostics read the clock and the random source of
+// `environment`.
+bool command_handler(const CommandCall& call, const core::Environment& environment);
+
+// The same with the system's clock and random source: the handler the window installs.
 bool command_handler(const CommandCall& call);
 
 // "Command {} not found", the shell's answer for a name the handler does not take.
-std::string command_not_found(std::string_view command);
+[[nodiscard]] std::string command_not_found(std::string_view command);
 
 }  // namespace pennywhistle::desktop

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/environment.h"
+
 namespace pennywhistle::desktop {
 
 struct DiagnosticCheck {
@@ -22,6 +24,7 @@ struct DiagnosticsReport {
   bool operator==(const DiagnosticsReport&) const = default;
 };
 
-DiagnosticsReport build_diagnostics_report();
+// Reads the environment's clock for `generatedAt`.
+[[nodiscard]] DiagnosticsReport build_diagnostics_report(const core::Environment& environment);
 
 }  // namespace pennywhistle::desktop

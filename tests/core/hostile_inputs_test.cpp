@@ -21,15 +21,19 @@ namespace {
 constexpr std::size_t fifty_megabytes = std::size_t{50} << 20;
 constexpr std::size_t million = 1'000'000;
 
-using Reader = std::function<Result<std::vector<Transaction>>(std::string_view)>;
+using Reader =
+    std::function<Result<std::vector<Transaction>>(std::string_view, const Environment&)>;
 
-Result<std::vector<Transaction>> read_ofx(std::string_view payload) {
-  return parse_ofx(payload, InputFormat::ofx);
+Result<std::vector<Transaction>> read_ofx(std::string_view payload,
+                                          const Environment& environment) {
+  return parse_ofx(payload, InputFormat::ofx, environment);
 }
 
 // The PDF-text reader with the request's template, or the built-in one when there is none.
 Reader pdf_reader(std::optional<std::string> pdf_template = std::nullopt) {
-  return [pdf_template](std::string_view payload) { return parse_pdf_text(payload, pdf_template); };
+  return [pdf_template](std::string_view payload, const Environment& environment) {
+    return parse_pdf_text(payload, pdf_template, environment);
+  };
 }
 
 std::string repeated(std::string_view piece, std::size_t times) {
@@ -106,7 +110,7 @@ class HostileInputs : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileInputs, EndWithTheirResultOrTheReadersCleanError) {
   const HostileCase& c = GetParam();
-  const auto read = c.read(c.payload());
+  const auto read = c.read(c.payload(), Environment{});
   if (const auto* count = std::get_if<std::size_t>(&c.expected)) {
     ASSERT_TRUE(read.has_value()) << read.error().message;
     EXPECT_EQ(read->size(), *count);

@@ -3,6 +3,7 @@
 #include <regex>
 #include <set>
 
+#include "core/environment.h"
 #include "core/error.h"
 #include "core/records.h"
 #include "core/timestamp.h"
@@ -38,14 +39,33 @@ TEST(EnumerationWords, AreTheLowerCaseNames) {
 
 TEST(TransactionId, IsAVersion4UuidAndFresh) {
   const std::regex layout("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-  TransactionIdSource source;
+  const Environment system;
+  TransactionIdSource source(system);
   std::set<std::string> seen;
   // More than one pool's worth, so the refill is exercised too.
   for (int i = 0; i < 600; ++i) {
-    const std::string id = i % 2 ? source.next() : new_transaction_id();
+    const std::string id = source.next();
     ASSERT_TRUE(std::regex_match(id, layout)) << id;
     EXPECT_TRUE(seen.insert(id).second) << id;
   }
+}
+
+TEST(TransactionId, SetsTheVersionAndVariantBitsOfTheDrawnBytes) {
+  // Bytes 0, 1, 2, ... in the order drawn; every byte of the pool is drawn before the refill.
+  unsigned char next_byte = 0;
+  const Environment counting{.fill_random = [&](std::span<unsigned char> bytes) {
+    for (unsigned char& byte : bytes) {
+      byte = next_byte++;
+    }
+  }};
+  TransactionIdSource source(counting);
+  EXPECT_EQ(source.next(), "00010203-0405-4607-8809-0a0b0c0d0e0f");
+  EXPECT_EQ(source.next(), "10111213-1415-4617-9819-1a1b1c1d1e1f");
+  // 0xF0 to 0xFF: the version nibble and the top two variant bits are replaced.
+  for (int i = 2; i < 15; ++i) {
+    (void)source.next();
+  }
+  EXPECT_EQ(source.next(), "f0f1f2f3-f4f5-46f7-b8f9-fafbfcfdfeff");
 }
 
 TEST(AuditTimestamp, WritesTheShortestExactFractionAndAPlusZeroOffset) {
@@ -68,13 +88,15 @@ TEST(AuditTimestamp, WritesTheShortestExactFractionAndAPlusZeroOffset) {
   EXPECT_EQ(format_rfc3339(UtcNanoseconds{}), "1970-01-01T00:00:00+00:00");
 }
 
-TEST(AuditEntry, BothConstructorsMakeEqualEntriesWithAStamp) {
-  const AuditEntry copied = AuditEntry::new_entry("parse_start", "Parsing input payload");
-  AuditEntry owned = AuditEntry::new_owned("parse_start", std::string("Parsing input payload"));
-  EXPECT_EQ(copied.event, owned.event);
-  EXPECT_EQ(copied.detail, owned.detail);
-  EXPECT_TRUE(copied.timestamp.ends_with("+00:00"));
-  EXPECT_EQ(copied.timestamp[10], 'T');
+TEST(AuditEntry, BothConstructorsStampTheEnvironmentsTime) {
+  using namespace std::chrono;
+  const Environment clock{
+      .now = [] { return UtcNanoseconds{sys_days{2024y / March / 5} + 120ms}; }};
+  const AuditEntry expected{"2024-03-05T00:00:00.120+00:00", "parse_start",
+                            "Parsing input payload"};
+  EXPECT_EQ(AuditEntry::new_entry(clock, "parse_start", "Parsing input payload"), expected);
+  EXPECT_EQ(AuditEntry::new_owned(clock, "parse_start", std::string("Parsing input payload")),
+            expected);
 }
 
 }  // namespace
