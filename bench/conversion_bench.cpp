@@ -2,11 +2,11 @@
 // reading the request text, the conversion itself, and writing the answer's JSON text.
 #include <benchmark/benchmark.h>
 
-#include "bench/page_request.h"
-#include "bench/statement_generator.h"
 #include "core/pipeline.h"
 #include "desktop/json/request_reader.h"
 #include "desktop/json/result_writer.h"
+#include "tests/support/page_request.h"
+#include "tests/support/statement_generator.h"
 
 namespace pennywhistle::bench {
 namespace {
@@ -17,17 +17,17 @@ core::ConversionRequest page_request(InputFormat format, std::size_t count) {
   return core::ConversionRequest{
       .inputFormat = format,
       .outputFormat = core::OutputFormat::qbo,
-      .raw = generate_statement(format, count),
+      .raw = test_support::generate_statement(format, count),
       .pdfTemplate = std::nullopt,
-      .ruleSet = page_default_rules(),
+      .ruleSet = test_support::page_default_rules(),
       .autoFixDuplicateFitid = true,
   };
 }
 
 void ReadRequest(benchmark::State& state, InputFormat format) {
   const auto count = static_cast<std::size_t>(state.range(0));
-  const std::string text =
-      page_request_json(format, core::OutputFormat::qbo, generate_statement(format, count));
+  const std::string text = test_support::page_request_json(
+      format, core::OutputFormat::qbo, test_support::generate_statement(format, count));
   for (auto _ : state) {
     auto request = desktop::parse_conversion_request(text);
     benchmark::DoNotOptimize(request);

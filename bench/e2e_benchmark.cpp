@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "bench/page_request.h"
 #include "bench/process_memory.h"
-#include "bench/statement_generator.h"
 #include "desktop/commands/command_handler.h"
+#include "tests/support/page_request.h"
+#include "tests/support/statement_generator.h"
 
 namespace pennywhistle::bench {
 namespace {
@@ -146,9 +146,10 @@ CaseFigures run_case(InputFormat format, std::size_t count, const Options& optio
   {
     // Built with the allocator's defaults, so the generator's buffers go back to the system and
     // do not count in the peak below.
-    const std::string statement = generate_statement(format, count);
+    const std::string statement = test_support::generate_statement(format, count);
     figures.raw_bytes = statement.size();
-    arguments = convert_payload_arguments(page_request_json(format, options.output, statement));
+    arguments = test_support::convert_payload_arguments(
+        test_support::page_request_json(format, options.output, statement));
   }
   figures.argument_bytes = arguments.size();
 

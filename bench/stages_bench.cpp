@@ -2,9 +2,9 @@
 // they leave (split parts share their FITID, so the duplicate repair has work to do).
 #include <benchmark/benchmark.h>
 
-#include "bench/statement_generator.h"
 #include "core/rules.h"
 #include "core/validation.h"
+#include "tests/support/statement_generator.h"
 
 namespace pennywhistle::bench {
 namespace {
@@ -24,8 +24,9 @@ void run_on_copies(benchmark::State& state, const std::vector<core::Transaction>
 }
 
 void ApplyPageRules(benchmark::State& state) {
-  const core::RuleSet rules = page_default_rules();
-  run_on_copies(state, generate_transactions(static_cast<std::size_t>(state.range(0))),
+  const core::RuleSet rules = test_support::page_default_rules();
+  run_on_copies(state,
+                test_support::generate_transactions(static_cast<std::size_t>(state.range(0))),
                 [&](std::vector<core::Transaction> input) {
                   return core::apply_rules(std::move(input), rules);
                 });
@@ -34,8 +35,9 @@ BENCHMARK(ApplyPageRules)->Arg(1000)->Arg(100000);
 
 void Validate(benchmark::State& state) {
   run_on_copies(state,
-                core::apply_rules(generate_transactions(static_cast<std::size_t>(state.range(0))),
-                                  page_default_rules())
+                core::apply_rules(
+                    test_support::generate_transactions(static_cast<std::size_t>(state.range(0))),
+                    test_support::page_default_rules())
                     .transactions,
                 [](std::vector<core::Transaction> input) {
                   return core::validate_for_quickbooks(std::move(input), true);

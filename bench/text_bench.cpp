@@ -2,10 +2,10 @@
 // reader and the two-decimal amount text.
 #include <benchmark/benchmark.h>
 
-#include "bench/statement_generator.h"
 #include "core/environment.h"
 #include "core/text.h"
 #include "core/transaction_id.h"
+#include "tests/support/statement_generator.h"
 
 namespace pennywhistle::bench {
 namespace {
@@ -34,7 +34,8 @@ void AuditTimestamps(benchmark::State& state) {
 BENCHMARK(AuditTimestamps)->Arg(1000)->Arg(100000);
 
 void DecimalReader(benchmark::State& state) {
-  const auto transactions = generate_transactions(static_cast<std::size_t>(state.range(0)));
+  const auto transactions =
+      test_support::generate_transactions(static_cast<std::size_t>(state.range(0)));
   std::vector<std::string> texts;
   texts.reserve(transactions.size());
   for (const auto& t : transactions) {
@@ -50,7 +51,8 @@ void DecimalReader(benchmark::State& state) {
 BENCHMARK(DecimalReader)->Arg(1000)->Arg(100000);
 
 void AmountText(benchmark::State& state) {
-  const auto transactions = generate_transactions(static_cast<std::size_t>(state.range(0)));
+  const auto transactions =
+      test_support::generate_transactions(static_cast<std::size_t>(state.range(0)));
   std::string out;
   for (auto _ : state) {
     out.clear();

@@ -1,12 +1,12 @@
 // The output documents and the two validation reports over generated transactions and issues.
 #include <benchmark/benchmark.h>
 
-#include "bench/statement_generator.h"
 #include "core/reports/report_csv.h"
 #include "core/reports/report_pdf.h"
 #include "core/writers/csv_writer.h"
 #include "core/writers/iif_writer.h"
 #include "core/writers/qbo_writer.h"
+#include "tests/support/statement_generator.h"
 
 namespace pennywhistle::bench {
 namespace {
@@ -21,7 +21,8 @@ std::size_t written_size(const core::Result<std::string>& text) {
 
 template <typename Write>
 void WriteOutput(benchmark::State& state, Write write) {
-  const auto transactions = generate_transactions(static_cast<std::size_t>(state.range(0)));
+  const auto transactions =
+      test_support::generate_transactions(static_cast<std::size_t>(state.range(0)));
   std::size_t bytes = 0;
   for (auto _ : state) {
     auto output = write(transactions);
@@ -38,7 +39,7 @@ BENCHMARK_CAPTURE(WriteOutput, iif, core::export_iif)->Arg(1000)->Arg(100000);
 
 template <typename Write>
 void WriteReport(benchmark::State& state, Write write) {
-  const auto issues = generate_issues(static_cast<std::size_t>(state.range(0)));
+  const auto issues = test_support::generate_issues(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     auto report = write(issues);
     benchmark::DoNotOptimize(report);

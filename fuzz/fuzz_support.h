@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "bench/statement_generator.h"
 #include "core/pipeline.h"
 #include "core/utf8.h"
+#include "tests/support/statement_generator.h"
 
 namespace pennywhistle::fuzz {
 
@@ -31,7 +31,7 @@ void require_result_or_parse_error(const core::Result<T>& result) {
 // and both duplicate passes get their share of the inputs.
 inline void convert_payload(core::InputFormat format, std::string_view payload,
                             std::optional<std::string> pdf_template = std::nullopt) {
-  static const core::RuleSet rules = bench::page_default_rules();
+  static const core::RuleSet rules = test_support::page_default_rules();
   const core::ConversionRequest request{
       .inputFormat = format,
       .outputFormat = static_cast<core::OutputFormat>(payload.size() % 3),

@@ -12,6 +12,7 @@
 #include "core/pipeline.h"
 #include "tests/support/paste_decoding.h"
 #include "tests/support/statement_files.h"
+#include "tests/support/statement_generator.h"
 
 namespace pennywhistle::core {
 namespace {
@@ -37,11 +38,6 @@ const ReaderCase reader_cases[] = {
     {InputFormat::pdf, {"Failed to parse PDF amount", "PDF template produced no transactions"}, {}},
 };
 
-RuleSet page_default_rules() {
-  const std::vector<SplitPart> halves = {{"Personal", 0.5, "Meals"}, {"Business", 0.5, "Meals"}};
-  return RuleSet{{{"Acme", "Acme Coffee Shop"}}, {{"Coffee", "Meals"}}, {{"Coffee", halves}}};
-}
-
 bool is_readers_own_failure(const ReaderCase& reader, const CoreError& error) {
   if (error.kind != ErrorKind::Parse) {
     return false;
@@ -58,8 +54,9 @@ TEST_P(RealWorldFiles, ConvertIntoEveryOutputOrFailWithTheReadersOwnError) {
   const ReaderCase& reader = GetParam();
   const auto files = test_support::files_under(PENNYWHISTLE_REALWORLD_DIR);
   ASSERT_GT(files.size(), 100u);
-  ConversionRequest request{
-      .inputFormat = reader.format, .ruleSet = page_default_rules(), .autoFixDuplicateFitid = true};
+  ConversionRequest request{.inputFormat = reader.format,
+                            .ruleSet = test_support::page_default_rules(),
+                            .autoFixDuplicateFitid = true};
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
     request.raw = test_support::decode_as_pasted(test_support::read_bytes(file));

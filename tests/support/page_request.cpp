@@ -1,11 +1,11 @@
-#include "bench/page_request.h"
+#include "tests/support/page_request.h"
 
 #include <vector>
 
-#include "bench/statement_generator.h"
 #include "desktop/json/json_text.h"
+#include "tests/support/statement_generator.h"
 
-namespace pennywhistle::bench {
+namespace pennywhistle::test_support {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string convert_payload_arguments(std::string_view request_json) {
   return text;
 }
 
-}  // namespace pennywhistle::bench
+}  // namespace pennywhistle::test_support

@@ -1,4 +1,4 @@
-#include "bench/statement_generator.h"
+#include "tests/support/statement_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "core/parsers/pdf_parser.h"
 #include "core/parsers/qif_parser.h"
 
-namespace pennywhistle::bench {
+namespace pennywhistle::test_support {
 namespace {
 
 using core::InputFormat;
@@ -42,4 +42,4 @@ TEST(StatementGenerator, WritesStatementsTheReadersTakeWhole) {
 }
 
 }  // namespace
-}  // namespace pennywhistle::bench
+}  // namespace pennywhistle::test_support

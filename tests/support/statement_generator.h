@@ -10,7 +10,7 @@
 
 #include "core/records.h"
 
-namespace pennywhistle::bench {
+namespace pennywhistle::test_support {
 
 // A payload of `count` transactions that the format's reader takes whole (the PDF text reads with
 // the built-in template). ofx, qfx and qbo give the same OFX 1.02 SGML document.
@@ -26,4 +26,4 @@ std::vector<core::Issue> generate_issues(std::size_t count, std::uint64_t seed =
 // halves, "Personal" and "Business", both in the category "Meals".
 core::RuleSet page_default_rules();
 
-}  // namespace pennywhistle::bench
+}  // namespace pennywhistle::test_support

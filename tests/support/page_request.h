@@ -8,7 +8,7 @@
 
 #include "core/records.h"
 
-namespace pennywhistle::bench {
+namespace pennywhistle::test_support {
 
 std::string page_request_json(core::InputFormat input, core::OutputFormat output,
                               std::string_view raw);
@@ -16,4 +16,4 @@ std::string page_request_json(core::InputFormat input, core::OutputFormat output
 // {"requestJson": the request text as a JSON string}
 std::string convert_payload_arguments(std::string_view request_json);
 
-}  // namespace pennywhistle::bench
+}  // namespace pennywhistle::test_support

@@ -1,4 +1,4 @@
-#include "bench/statement_generator.h"
+#include "tests/support/statement_generator.h"
 
 #include <array>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "core/transaction_id.h"
 
-namespace pennywhistle::bench {
+namespace pennywhistle::test_support {
 
 namespace {
 
@@ -376,4 +376,4 @@ core::RuleSet page_default_rules() {
   };
 }
 
-}  // namespace pennywhistle::bench
+}  // namespace pennywhistle::test_support
