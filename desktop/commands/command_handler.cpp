@@ -134,6 +134,28 @@ bool command_handler(const CommandCall& call) {
   return command_handler(call, core::Environment{});
 }
 
+CallOutcome collect_answer(const CommandHandler& handler, std::string_view command,
+                           std::string_view arguments_json) {
+  CallOutcome outcome;
+  outcome.handled = handler(CommandCall{
+      .command = command,
+      .arguments_json = arguments_json,
+      .respond =
+          [&outcome](CommandAnswer answer) {
+            ++outcome.answers;
+            outcome.answer = std::move(answer);
+          },
+  });
+  return outcome;
+}
+
+CallOutcome call_command(std::string_view command, std::string_view arguments_json,
+                         const core::Environment& environment) {
+  return collect_answer(
+      [&environment](const CommandCall& call) { return command_handler(call, environment); },
+      command, arguments_json);
+}
+
 std::string command_not_found(std::string_view command) {
   std::string text = "Command ";
   text.append(command).append(" not found");

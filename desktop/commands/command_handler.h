@@ -36,6 +36,24 @@ bool command_handler(const CommandCall& call, const core::Environment& environme
 // The same with the system's clock and random source: the handler the window installs.
 bool command_handler(const CommandCall& call);
 
+// A call's outcome: whether the handler took the name, how many times it answered, and its last
+// answer.
+struct CallOutcome {
+  bool handled = false;
+  int answers = 0;
+  CommandAnswer answer;
+};
+
+using CommandHandler = std::function<bool(const CommandCall& call)>;
+
+// Calls `handler` with a responder that keeps the answer.
+[[nodiscard]] CallOutcome collect_answer(const CommandHandler& handler, std::string_view command,
+                                         std::string_view arguments_json);
+
+// The same with command_handler and the given environment.
+[[nodiscard]] CallOutcome call_command(std::string_view command, std::string_view arguments_json,
+                                       const core::Environment& environment = {});
+
 // "Command {} not found", the shell's answer for a name the handler does not take.
 [[nodiscard]] std::string command_not_found(std::string_view command);
 

@@ -1,5 +1,6 @@
 #include "tests/support/page_request.h"
 
+#include <optional>
 #include <vector>
 
 #include "desktop/json/json_text.h"
@@ -64,20 +65,38 @@ void append_rule_set(std::string& out, const core::RuleSet& rules) {
   out.push_back('}');
 }
 
-}  // namespace
-
-std::string page_request_json(core::InputFormat input, core::OutputFormat output,
-                              std::string_view raw) {
+// Apart from the request, so that a generated payload of many megabytes is not copied.
+std::string written_request(core::InputFormat input, core::OutputFormat output,
+                            std::string_view raw, const std::optional<std::string>& pdf_template,
+                            const core::RuleSet& rules, bool fix_duplicate_fitids) {
   std::string text;
   text.reserve(raw.size() + raw.size() / 8 + 1024);
   text.push_back('{');
   append_text_member(text, "inputFormat", core::input_format_word(input), true);
   append_text_member(text, "outputFormat", core::output_format_word(output));
   append_text_member(text, "raw", raw);
+  if (pdf_template) {
+    append_text_member(text, "pdfTemplate", *pdf_template);
+  }
   text.push_back(',');
-  append_rule_set(text, page_default_rules());
-  text.append(R"(,"autoFixDuplicateFitid":true,"profileName":"Default"})");
+  append_rule_set(text, rules);
+  text.append(fix_duplicate_fitids ? R"(,"autoFixDuplicateFitid":true)"
+                                   : R"(,"autoFixDuplicateFitid":false)");
+  text.append(R"(,"profileName":"Default"})");
   return text;
+}
+
+}  // namespace
+
+std::string request_json(const core::ConversionRequest& request) {
+  return written_request(request.inputFormat, request.outputFormat, request.raw,
+                         request.pdfTemplate, request.ruleSet, request.autoFixDuplicateFitid);
+}
+
+std::string page_request_json(core::InputFormat input, core::OutputFormat output,
+                              std::string_view raw) {
+  static const core::RuleSet rules = page_default_rules();
+  return written_request(input, output, raw, std::nullopt, rules, true);
 }
 
 std::string convert_payload_arguments(std::string_view request_json) {

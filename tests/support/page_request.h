@@ -10,8 +10,12 @@
 
 namespace pennywhistle::test_support {
 
+// The request as the page writes it, with the page's default rules and the FITID repair on.
 std::string page_request_json(core::InputFormat input, core::OutputFormat output,
                               std::string_view raw);
+
+// Any request in the page's form; a PDF template, which the page never sends, follows `raw`.
+std::string request_json(const core::ConversionRequest& request);
 
 // {"requestJson": the request text as a JSON string}
 std::string convert_payload_arguments(std::string_view request_json);

@@ -9,7 +9,7 @@ namespace pennywhistle::test_support {
 std::vector<std::filesystem::path> files_under(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
+    if (entry.is_regular_file() && !is_expected_answer(entry.path())) {
       files.push_back(entry.path());
     }
   }
@@ -28,6 +28,11 @@ std::vector<std::filesystem::path> files_with_extensions(
     return std::ranges::find(extensions, extension) == extensions.end();
   });
   return files;
+}
+
+bool is_expected_answer(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  return name.ends_with(".answer.json") || name.ends_with(".answer.txt");
 }
 
 std::string read_bytes(const std::filesystem::path& file) {
