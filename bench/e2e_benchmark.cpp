@@ -130,11 +130,9 @@ Call call_convert_payload(std::string_view arguments) {
   Call call;
   const double processor_start = processor_seconds();
   const auto start = std::chrono::steady_clock::now();
-  desktop::command_handler(
-      desktop::CommandCall{"convert_payload", arguments, [&call](desktop::CommandAnswer answer) {
-                             call.ok = answer.ok;
-                             call.answer = std::move(answer.text);
-                           }});
+  desktop::CallOutcome outcome = desktop::call_command("convert_payload", arguments);
+  call.ok = outcome.answer.ok;
+  call.answer = std::move(outcome.answer.text);
   call.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   call.processor_seconds = processor_seconds() - processor_start;
   return call;
@@ -148,8 +146,8 @@ CaseFigures run_case(InputFormat format, std::size_t count, const Options& optio
     // do not count in the peak below.
     const std::string statement = test_support::generate_statement(format, count);
     figures.raw_bytes = statement.size();
-    arguments = test_support::convert_payload_arguments(
-        test_support::page_request_json(format, options.output, statement));
+    arguments = test_support::arguments_with(
+        "requestJson", test_support::page_request_json(format, options.output, statement));
   }
   figures.argument_bytes = arguments.size();
 

@@ -4,36 +4,22 @@
 #include <string>
 
 #include "desktop/commands/command_handler.h"
-#include "desktop/json/json_text.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/page_request.h"
 
 namespace {
 
 void call_and_check(std::string_view command, std::string_view key, std::string_view text,
                     std::string_view refusal_prefix) {
-  using namespace pennywhistle::desktop;
-  std::string arguments = "{";
-  append_json_string(arguments, key);
-  arguments.push_back(':');
-  append_json_string(arguments, text);
-  arguments.push_back('}');
-
-  int answers = 0;
-  CommandAnswer answer;
-  const bool handled = command_handler(CommandCall{
-      .command = command,
-      .arguments_json = arguments,
-      .respond =
-          [&](CommandAnswer given) {
-            ++answers;
-            answer = std::move(given);
-          },
-  });
+  using namespace pennywhistle;
+  const desktop::CallOutcome call =
+      desktop::call_command(command, test_support::arguments_with(key, text));
+  const desktop::CommandAnswer& answer = call.answer;
   const std::string argument_refusal = "invalid args `" + std::string(key) + "`";
   const bool clean = answer.ok || answer.text.starts_with(refusal_prefix) ||
                      answer.text.starts_with("Parse error: ") ||
                      answer.text.starts_with(argument_refusal);
-  if (!handled || answers != 1 || !clean) {
+  if (!call.handled || call.answers != 1 || !clean) {
     std::abort();
   }
 }

@@ -134,8 +134,8 @@ bool command_handler(const CommandCall& call) {
   return command_handler(call, core::Environment{});
 }
 
-CallOutcome collect_answer(const CommandHandler& handler, std::string_view command,
-                           std::string_view arguments_json) {
+CallOutcome collect_answer(const std::function<bool(const CommandCall&)>& handler,
+                           std::string_view command, std::string_view arguments_json) {
   CallOutcome outcome;
   outcome.handled = handler(CommandCall{
       .command = command,

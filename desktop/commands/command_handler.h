@@ -44,11 +44,10 @@ struct CallOutcome {
   CommandAnswer answer;
 };
 
-using CommandHandler = std::function<bool(const CommandCall& call)>;
-
-// Calls `handler` with a responder that keeps the answer.
-[[nodiscard]] CallOutcome collect_answer(const CommandHandler& handler, std::string_view command,
-                                         std::string_view arguments_json);
+// Calls `handler` (command_handler, or the shell's stand-in) with a responder that keeps the
+// answer.
+[[nodiscard]] CallOutcome collect_answer(const std::function<bool(const CommandCall&)>& handler,
+                                         std::string_view command, std::string_view arguments_json);
 
 // The same with command_handler and the given environment.
 [[nodiscard]] CallOutcome call_command(std::string_view command, std::string_view arguments_json,

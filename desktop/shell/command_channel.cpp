@@ -100,14 +100,14 @@ CommandAnswer answer_channel_call(const ShellBuilder& builder, const AppContext&
   if (const auto target = split_plugin_command(call.command)) {
     return answer_plugin_call(builder, context, open_with_system, call, *target);
   }
-  std::optional<CommandAnswer> answer;
-  const bool handled =
-      builder.command_handler({call.command, call.arguments_json,
-                               [&answer](CommandAnswer given) { answer = std::move(given); }});
-  if (!handled) {
+  CallOutcome outcome = collect_answer(builder.command_handler, call.command, call.arguments_json);
+  if (!outcome.handled) {
     return refused(command_not_found(call.command));
   }
-  return answer.value_or(CommandAnswer{false, "the command gave no answer"});
+  if (outcome.answers == 0) {
+    return CommandAnswer{false, "the command gave no answer"};
+  }
+  return std::move(outcome.answer);
 }
 
 }  // namespace pennywhistle::desktop

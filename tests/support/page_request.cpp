@@ -99,13 +99,13 @@ std::string page_request_json(core::InputFormat input, core::OutputFormat output
   return written_request(input, output, raw, std::nullopt, rules, true);
 }
 
-std::string convert_payload_arguments(std::string_view request_json) {
-  std::string text;
-  text.reserve(request_json.size() + request_json.size() / 4 + 32);
-  text.push_back('{');
-  append_text_member(text, "requestJson", request_json, true);
-  text.push_back('}');
-  return text;
+std::string arguments_with(std::string_view key, std::string_view text) {
+  std::string arguments;
+  arguments.reserve(text.size() + text.size() / 4 + 32);
+  arguments.push_back('{');
+  append_text_member(arguments, key, text, true);
+  arguments.push_back('}');
+  return arguments;
 }
 
 }  // namespace pennywhistle::test_support

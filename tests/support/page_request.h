@@ -1,6 +1,6 @@
 // What the converter window sends for one conversion: the request JSON text as the page writes it
 // (compact, members in the page's order, its default rules, "profileName" last), and the
-// arguments object of the convert_payload call that carries that text.
+// arguments object of the command call that carries that text.
 #pragma once
 
 #include <string>
@@ -17,7 +17,8 @@ std::string page_request_json(core::InputFormat input, core::OutputFormat output
 // Any request in the page's form; a PDF template, which the page never sends, follows `raw`.
 std::string request_json(const core::ConversionRequest& request);
 
-// {"requestJson": the request text as a JSON string}
-std::string convert_payload_arguments(std::string_view request_json);
+// The arguments object of a command with one string argument, {key: text}, as the page's script
+// writes it; {"requestJson": request text} for convert_payload.
+std::string arguments_with(std::string_view key, std::string_view text);
 
 }  // namespace pennywhistle::test_support

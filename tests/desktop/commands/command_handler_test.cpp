@@ -4,36 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
-#include "core/pipeline.h"
-#include "desktop/json/json_text.h"
 #include "desktop/json/json_value.h"
-#include "desktop/json/request_reader.h"
 #include "tests/desktop/temporary_folder.h"
+#include "tests/support/fixed_environment.h"
+#include "tests/support/page_request.h"
 
 namespace pennywhistle::desktop {
 namespace {
 
-struct Outcome {
-  bool handled = false;
-  int answers = 0;
-  CommandAnswer answer;
-};
-
-Outcome call(std::string_view command, std::string_view arguments_json) {
-  Outcome outcome;
-  outcome.handled = command_handler(CommandCall{
-      .command = command,
-      .arguments_json = arguments_json,
-      .respond =
-          [&](CommandAnswer answer) {
-            ++outcome.answers;
-            outcome.answer = std::move(answer);
-          },
-  });
-  return outcome;
+CallOutcome call(std::string_view command, std::string_view arguments_json) {
+  return call_command(command, arguments_json, test_support::fixed_environment());
 }
 
 // The answer of a handled call, answered once: "ok: ..." or "error: ...".
@@ -128,15 +110,6 @@ TEST(CommandHandler, RefusesARequestTextThatDoesNotRead) {
   }
 }
 
-// The arguments object carrying `request` as the text of the key.
-std::string arguments_with(std::string_view key, std::string_view request) {
-  std::string arguments = "{\"";
-  arguments.append(key).append("\":");
-  append_json_string(arguments, request);
-  arguments.append("}");
-  return arguments;
-}
-
 const JsonValue& member(const JsonValue& value, std::string_view key) {
   return std::get<JsonObject>(value.data).find(key)->second;
 }
@@ -150,58 +123,60 @@ constexpr std::string_view trns_less_request =
     R"(["iif","csv","!TRNS\tDATE\n",null,[[],[],[]],false])";
 
 TEST(CommandHandler, ConvertsAPayloadIntoTheResultsJson) {
-  const auto outcome = call("convert_payload", arguments_with("requestJson", coffee_request));
+  const auto outcome =
+      call("convert_payload", test_support::arguments_with("requestJson", coffee_request));
   ASSERT_EQ(outcome.answers, 1);
   ASSERT_TRUE(outcome.answer.ok) << outcome.answer.text;
-  EXPECT_TRUE(outcome.answer.text.starts_with(R"({"transactions":[{"id":")"))
-      << outcome.answer.text;
-
-  const auto result = parse_json_value(outcome.answer.text);
-  ASSERT_TRUE(result) << result.error();
-  const auto& transactions = std::get<JsonArray>(member(*result, "transactions").data);
-  ASSERT_EQ(transactions.size(), 1u);
-  EXPECT_EQ(std::get<std::string>(member(transactions[0], "description").data), "Coffee");
-  EXPECT_EQ(std::get<double>(member(transactions[0], "amount").data), -4.5);
-  EXPECT_EQ(std::get<std::string>(member(*result, "outputFormat").data), "csv");
+  // The id is the first the fixed random bytes give; the report's PDF is the writer's to test.
+  const std::string_view before_pdf =
+      R"({"transactions":[{"id":"c15c0289-ec2d-4a91-a7ec-8e65a18debbe","fitid":null,)"
+      R"("date":"2024-01-15","amount":-4.5,"description":"Coffee","account":null,"memo":null,)"
+      R"("category":null,"sourceFormat":"csv"}],"issues":[{"code":"QB_ACCOUNT_MAPPING_MISSING",)"
+      R"("severity":"warning","message":"No account mapping found; default account will be used",)"
+      R"("transactionId":"c15c0289-ec2d-4a91-a7ec-8e65a18debbe","fixApplied":false}],)"
+      R"("output":"date,description,amount,fitid,account,memo,category\n2024-01-15,Coffee,-4.50,,,,\n",)"
+      R"("outputFormat":"csv","validationSummary":{"errors":0,"warnings":1,"infos":0},)"
+      R"("reportCsv":"severity,code,message,transaction_id,fix_applied\nwarning,)"
+      R"(QB_ACCOUNT_MAPPING_MISSING,No account mapping found; default account will be used,)"
+      R"(c15c0289-ec2d-4a91-a7ec-8e65a18debbe,false\n","reportPdfBase64":"JVBERi0)";
+  const std::string_view after_pdf =
+      R"(","auditEntries":[{"timestamp":"2025-10-01T14:25:30.125+00:00","event":"parse_start",)"
+      R"("detail":"Parsing input payload"},{"timestamp":"2025-10-01T14:25:30.125+00:00",)"
+      R"("event":"parse_complete","detail":"Parsed 1 transactions"},)"
+      R"({"timestamp":"2025-10-01T14:25:30.125+00:00","event":"validation_complete",)"
+      R"("detail":"1 issues found"}]})";
+  EXPECT_TRUE(outcome.answer.text.starts_with(before_pdf)) << outcome.answer.text;
+  EXPECT_TRUE(outcome.answer.text.ends_with(after_pdf)) << outcome.answer.text;
 }
 
 TEST(CommandHandler, AnswersTheCoreErrorTextWithNothingAdded) {
-  const auto request = parse_conversion_request(trns_less_request);
-  ASSERT_TRUE(request) << request.error();
-  const auto error = core::convert(*request);
-  ASSERT_FALSE(error);
-  EXPECT_EQ(answer_of("convert_payload", arguments_with("requestJson", trns_less_request)),
-            "error: " + core::describe_error(error.error()));
+  EXPECT_EQ(
+      answer_of("convert_payload", test_support::arguments_with("requestJson", trns_less_request)),
+      "error: Parse error: No IIF TRNS rows found in payload");
 }
 
 TEST(CommandHandler, ConvertsABatchAndReportsFailuresApart) {
-  EXPECT_EQ(answer_of("batch_process", arguments_with("requestsJson", "[]")),
+  EXPECT_EQ(answer_of("batch_process", test_support::arguments_with("requestsJson", "[]")),
             R"(ok: {"results":[],"failures":[]})");
 
   const std::string batch =
       "[" + std::string(coffee_request) + "," + std::string(trns_less_request) + "]";
-  const auto outcome = call("batch_process", arguments_with("requestsJson", batch));
+  const auto outcome = call("batch_process", test_support::arguments_with("requestsJson", batch));
   ASSERT_TRUE(outcome.answer.ok) << outcome.answer.text;
   const auto answer = parse_json_value(outcome.answer.text);
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_EQ(std::get<JsonArray>(member(*answer, "results").data).size(), 1u);
-  const auto& failures = std::get<JsonArray>(member(*answer, "failures").data);
-  ASSERT_EQ(failures.size(), 1u);
-  EXPECT_TRUE(std::get<std::string>(failures[0].data).starts_with("Parse error: "));
+  EXPECT_TRUE(outcome.answer.text.ends_with(
+      R"(],"failures":["Parse error: No IIF TRNS rows found in payload"]})"));
 }
 
 TEST(CommandHandler, AnswersDiagnosticsWhateverTheArguments) {
   for (const std::string_view arguments : {"{}", R"({"x":1})", "not json at all"}) {
-    const auto outcome = call("diagnostics", arguments);
-    ASSERT_TRUE(outcome.handled);
-    ASSERT_EQ(outcome.answers, 1);
-    ASSERT_TRUE(outcome.answer.ok) << outcome.answer.text;
-    const std::regex form(
-        R"(\{"appVersion":"0\.1\.0","generatedAt":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00",)"
-        R"("checks":\[\{"name":"parser_core","status":"healthy"\},)"
-        R"(\{"name":"secure_storage","status":"enabled"\},)"
-        R"(\{"name":"audit_pipeline","status":"healthy"\}\]\})");
-    EXPECT_TRUE(std::regex_match(outcome.answer.text, form)) << outcome.answer.text;
+    EXPECT_EQ(answer_of("diagnostics", arguments),
+              R"(ok: {"appVersion":"0.1.0","generatedAt":"2025-10-01T14:25:30.125+00:00",)"
+              R"("checks":[{"name":"parser_core","status":"healthy"},)"
+              R"({"name":"secure_storage","status":"enabled"},)"
+              R"({"name":"audit_pipeline","status":"healthy"}]})");
   }
 }
 

@@ -108,7 +108,7 @@ TEST_P(ExpectedAnswers, AreTheStoredOnesByteForByte) {
   };
   const CallOutcome call =
       call_command("convert_payload",
-                   test_support::convert_payload_arguments(test_support::request_json(request)),
+                   test_support::arguments_with("requestJson", test_support::request_json(request)),
                    test_support::fixed_environment());
   ASSERT_TRUE(call.handled);
   ASSERT_EQ(call.answers, 1);

@@ -9,37 +9,18 @@
 #include "desktop/commands/command_handler.h"
 #include "desktop/json/json_text.h"
 #include "tests/desktop/temporary_folder.h"
+#include "tests/support/page_request.h"
 
 namespace pennywhistle::desktop {
 namespace {
 
 constexpr std::size_t million = 1'000'000;
 
-// The arguments object with one string argument, as the page's script sends it.
-std::string arguments(std::string_view key, std::string_view text) {
-  std::string json = "{";
-  append_json_string(json, key);
-  json.push_back(':');
-  append_json_string(json, text);
-  json.push_back('}');
-  return json;
-}
-
 CommandAnswer answer_of(std::string_view command, std::string_view arguments_json) {
-  CommandAnswer answer;
-  int answers = 0;
-  const bool handled = command_handler(CommandCall{
-      .command = command,
-      .arguments_json = arguments_json,
-      .respond =
-          [&](CommandAnswer given) {
-            ++answers;
-            answer = std::move(given);
-          },
-  });
-  EXPECT_TRUE(handled);
-  EXPECT_EQ(answers, 1);
-  return answer;
+  const CallOutcome call = call_command(command, arguments_json);
+  EXPECT_TRUE(call.handled);
+  EXPECT_EQ(call.answers, 1);
+  return call.answer;
 }
 
 // A request with the page's members around `raw`, and `extra` placed first.
@@ -58,14 +39,16 @@ TEST(HostileCalls, SkipsAnUnknownRequestMemberNestedAMillionLevels) {
       "\"deep\":" + std::string(million, '[') + std::string(million, ']') + ",";
   const auto answer = answer_of(
       "convert_payload",
-      arguments("requestJson", request("date,description,amount\n2024-01-15,Coffee,-4.50", deep)));
+      test_support::arguments_with(
+          "requestJson", request("date,description,amount\n2024-01-15,Coffee,-4.50", deep)));
   ASSERT_TRUE(answer.ok) << answer.text;
   EXPECT_TRUE(answer.text.starts_with(R"({"transactions":[{"id":")")) << answer.text.substr(0, 80);
 }
 
 TEST(HostileCalls, RefusesAnUnknownRequestMemberLeftOpenAMillionLevelsDeep) {
   const std::string open = "\"deep\":" + std::string(million, '[');
-  const auto answer = answer_of("convert_payload", arguments("requestJson", "{" + open));
+  const auto answer =
+      answer_of("convert_payload", test_support::arguments_with("requestJson", "{" + open));
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.text, "Invalid request JSON: EOF while parsing a list at line 1 column " +
                              std::to_string(open.size() + 1));
@@ -84,7 +67,8 @@ TEST(HostileCalls, RefusesAnArgumentsObjectNestedAMillionLevels) {
 TEST(HostileCalls, ConvertsA50MegabytePayloadOnOneLine) {
   const std::string raw =
       "date,description,amount\n2024-01-15," + std::string(std::size_t{50} << 20, 'x') + ",-1.00";
-  const auto answer = answer_of("convert_payload", arguments("requestJson", request(raw)));
+  const auto answer =
+      answer_of("convert_payload", test_support::arguments_with("requestJson", request(raw)));
   ASSERT_TRUE(answer.ok) << answer.text.substr(0, 200);
   // Validation cuts the description to 96 characters, so the answer stays small.
   EXPECT_NE(answer.text.find("Description truncated from 52428800 chars"), std::string::npos);
@@ -95,14 +79,15 @@ class HostileBundles : public TemporaryFolderTest {};
 
 TEST_F(HostileBundles, SavesATextAtTheNestingLimitAndRefusesOneLevelMore) {
   const auto at_limit = answer_of(
-      "export_bug_bundle", arguments("resultJson", std::string(127, '[') + std::string(127, ']')));
+      "export_bug_bundle",
+      test_support::arguments_with("resultJson", std::string(127, '[') + std::string(127, ']')));
   ASSERT_TRUE(at_limit.ok) << at_limit.text;
   EXPECT_TRUE(std::filesystem::is_regular_file(at_limit.text));
 
   for (const std::size_t depth : {std::size_t{128}, million}) {
-    const auto beyond =
-        answer_of("export_bug_bundle",
-                  arguments("resultJson", std::string(depth, '[') + std::string(depth, ']')));
+    const auto beyond = answer_of(
+        "export_bug_bundle", test_support::arguments_with(
+                                 "resultJson", std::string(depth, '[') + std::string(depth, ']')));
     EXPECT_FALSE(beyond.ok);
     EXPECT_EQ(beyond.text, "Invalid result payload: recursion limit exceeded at line 1 column 128");
   }
