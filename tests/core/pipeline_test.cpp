@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "core/base64.h"
-#include "core/reports/report_csv.h"
 #include "core/reports/report_pdf.h"
-#include "core/writers/csv_writer.h"
-#include "core/writers/iif_writer.h"
-#include "core/writers/qbo_writer.h"
+#include "tests/support/fixed_environment.h"
 
 namespace pennywhistle::core {
 namespace {
@@ -57,18 +54,6 @@ const Payload payloads[] = {
 };
 
 constexpr OutputFormat output_formats[] = {OutputFormat::csv, OutputFormat::qbo, OutputFormat::iif};
-
-std::string written_as(OutputFormat format, const std::vector<Transaction>& transactions) {
-  switch (format) {
-    case OutputFormat::csv:
-      return export_csv(transactions).value_or("csv writer failed");
-    case OutputFormat::qbo:
-      return export_qbo(transactions);
-    case OutputFormat::iif:
-      return export_iif(transactions).value_or("iif writer failed");
-  }
-  return "";
-}
 
 std::vector<std::string> events_of(const ConversionResult& result) {
   std::vector<std::string> events;
@@ -121,12 +106,44 @@ TEST(Convert, TurnsEveryInputFormatIntoEveryOutputFormat) {
                 std::to_string(result.issues.size()) + " issues found");
 
       EXPECT_EQ(result.outputFormat, output);
-      EXPECT_EQ(result.output, written_as(output, result.transactions)) << label;
-      EXPECT_EQ(result.reportCsv, validation_report_csv(result.issues).value_or("")) << label;
-      EXPECT_EQ(result.reportPdfBase64,
-                base64_encode(validation_report_pdf(result.issues).value_or("")))
-          << label;
     }
+  }
+}
+
+TEST(Convert, WritesTheChosenDocumentAndBothReports) {
+  struct Case {
+    OutputFormat format;
+    std::string_view output;
+  };
+  const Case cases[] = {
+      {OutputFormat::csv,
+       "date,description,amount,fitid,account,memo,category\n"
+       "2024-01-15,Coffee Shop,-4.50,F1,Checking,Latte,Food\n"
+       "2024-01-16,Payroll,1000.00,F2,Checking,,\n"},
+      {OutputFormat::qbo,
+       "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n\n"
+       "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKTRANLIST>"
+       "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240115<TRNAMT>-4.50<FITID>F1<NAME>Coffee Shop"
+       "<MEMO>Latte</STMTTRN>"
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240116<TRNAMT>1000.00<FITID>F2<NAME>Payroll</STMTTRN>"
+       "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>"},
+      {OutputFormat::iif,
+       "!TRNS\tDATE\tACCNT\tAMOUNT\tNAME\tMEMO\n!ENDTRNS\n"
+       "TRNS\t2024-01-15\tChecking\t-4.50\tCoffee Shop\tLatte\nENDTRNS\n"
+       "TRNS\t2024-01-16\tChecking\t1000.00\tPayroll\t\nENDTRNS\n"},
+  };
+  for (const auto& c : cases) {
+    const ConversionRequest request{
+        .inputFormat = InputFormat::csv, .outputFormat = c.format, .raw = payloads[0].raw};
+    const auto result = convert(request, test_support::fixed_environment());
+    ASSERT_TRUE(result.has_value()) << describe_error(result.error());
+    EXPECT_EQ(result->output, c.output);
+    // The first date is rewritten; the id is the first the fixed random bytes give.
+    EXPECT_EQ(result->reportCsv,
+              "severity,code,message,transaction_id,fix_applied\n"
+              "info,QB_DATE_NORMALIZED,Date normalized to YYYY-MM-DD,"
+              "c15c0289-ec2d-4a91-a7ec-8e65a18debbe,true\n");
+    EXPECT_TRUE(result->reportPdfBase64.starts_with("JVBERi0xLj"));  // "%PDF-1."
   }
 }
 
@@ -170,7 +187,7 @@ TEST(Convert, PlacesTheRuleEntriesBetweenReadingAndValidation) {
                                      .splits = {{.memo = "a", .amountRatio = 0.5},
                                                 {.memo = "b", .amountRatio = 0.25},
                                                 {.memo = "c", .amountRatio = 0.25}}}};
-  const auto result = convert(request);
+  const auto result = convert(request, test_support::fixed_environment());
   ASSERT_TRUE(result.has_value());
 
   EXPECT_EQ(events_of(*result),
@@ -183,8 +200,9 @@ TEST(Convert, PlacesTheRuleEntriesBetweenReadingAndValidation) {
   // The parts share the FITID; without repair the second and third are reported.
   EXPECT_EQ(result->validationSummary, (ValidationSummary{.errors = 2}));
   EXPECT_EQ(result->auditEntries[4].detail, "2 issues found");
+  // The rules stamp their entries from the request's environment too.
   for (const AuditEntry& entry : result->auditEntries) {
-    EXPECT_TRUE(entry.timestamp.ends_with("+00:00")) << entry.timestamp;
+    EXPECT_EQ(entry.timestamp, "2025-10-01T14:25:30.125+00:00") << entry.event;
   }
 }
 
