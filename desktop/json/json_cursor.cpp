@@ -528,49 +528,78 @@ JsonRead<void> JsonCursor::finish() {
   return {};
 }
 
+JsonRead<JsonToken> JsonCursor::read_token(bool keep) {
+  const auto peek = peek_token();
+  if (!peek) {
+    return std::unexpected(error_at_next(std::string(eof_value)));
+  }
+  JsonToken token;
+  JsonRead<void> read;
+  switch (*peek) {
+    case 'n':
+      ++index_;
+      read = read_literal_rest("ull");
+      break;
+    case 't':
+    case 'f':
+      ++index_;
+      token.kind = JsonToken::Kind::boolean;
+      token.boolean = *peek == 't';
+      read = read_literal_rest(token.boolean ? "rue" : "alse");
+      break;
+    case '"':
+      ++index_;
+      token.kind = JsonToken::Kind::string;
+      if (keep) {
+        const auto text = read_string_body();
+        if (!text) {
+          return std::unexpected(text.error());
+        }
+        token.string = *text;
+      } else {
+        read = skip_string();
+      }
+      break;
+    case '[':
+      token.kind = JsonToken::Kind::array;
+      break;
+    case '{':
+      token.kind = JsonToken::Kind::object;
+      break;
+    default:
+      if (*peek != '-' && !is_digit(*peek)) {
+        return std::unexpected(error_at_next("expected value"));
+      }
+      token.kind = JsonToken::Kind::number;
+      if (keep) {
+        const auto number = read_number();
+        if (!number) {
+          return std::unexpected(number.error());
+        }
+        token.number = *number;
+      } else if (const auto integral = scan_number(); !integral) {
+        read = std::unexpected(integral.error());
+      }
+      break;
+  }
+  if (!read) {
+    return std::unexpected(read.error());
+  }
+  return token;
+}
+
 JsonRead<void> JsonCursor::skip_value() {
   open_brackets_.clear();
   bool first = false;
   while (true) {
-    const auto peek = peek_token();
-    if (!peek) {
-      return std::unexpected(error_at_next(std::string(eof_value)));
+    const auto token = read_token(false);
+    if (!token) {
+      return std::unexpected(token.error());
     }
-    JsonRead<void> scalar;
-    switch (*peek) {
-      case 'n':
-        ++index_;
-        scalar = read_literal_rest("ull");
-        break;
-      case 't':
-        ++index_;
-        scalar = read_literal_rest("rue");
-        break;
-      case 'f':
-        ++index_;
-        scalar = read_literal_rest("alse");
-        break;
-      case '"':
-        ++index_;
-        scalar = skip_string();
-        break;
-      case '[':
-      case '{':
-        ++index_;
-        open_brackets_.push_back(*peek);
-        first = true;
-        break;
-      default:
-        if (*peek != '-' && !is_digit(*peek)) {
-          return std::unexpected(error_at_next("expected value"));
-        }
-        if (const auto integral = scan_number(); !integral) {
-          scalar = std::unexpected(integral.error());
-        }
-        break;
-    }
-    if (!scalar) {
-      return scalar;
+    if (token->kind == JsonToken::Kind::array || token->kind == JsonToken::Kind::object) {
+      open_brackets_.push_back(text_[index_]);
+      ++index_;
+      first = true;
     }
     // Close what is finished until another value is due.
     while (!open_brackets_.empty()) {
@@ -601,55 +630,33 @@ JsonRead<void> JsonCursor::skip_value() {
 }
 
 JsonError JsonCursor::invalid_type(std::string_view expected) {
-  const auto peek = peek_token();
-  std::string found;
-  if (!peek) {
+  if (!peek_token()) {
     return error_at_next("expected value");
   }
-  switch (*peek) {
-    case 'n':
-      ++index_;
-      if (auto rest = read_literal_rest("ull"); !rest) {
-        return rest.error();
-      }
+  const auto token = read_token(true);
+  if (!token) {
+    return token.error();
+  }
+  std::string found;
+  switch (token->kind) {
+    case JsonToken::Kind::null:
       found = found_null;
       break;
-    case 't':
-    case 'f': {
-      ++index_;
-      const bool value = *peek == 't';
-      if (auto rest = read_literal_rest(value ? "rue" : "alse"); !rest) {
-        return rest.error();
-      }
-      found = describe_found_boolean(value);
+    case JsonToken::Kind::boolean:
+      found = describe_found_boolean(token->boolean);
       break;
-    }
-    case '"': {
-      ++index_;
-      const auto text = read_string_body();
-      if (!text) {
-        return text.error();
-      }
-      found = describe_found_string(*text);
+    case JsonToken::Kind::number:
+      found = describe_found_number(token->number);
       break;
-    }
-    case '[':
+    case JsonToken::Kind::string:
+      found = describe_found_string(token->string);
+      break;
+    case JsonToken::Kind::array:
       found = found_sequence;
       break;
-    case '{':
+    case JsonToken::Kind::object:
       found = found_map;
       break;
-    default: {
-      if (*peek != '-' && !is_digit(*peek)) {
-        return error_at_next("expected value");
-      }
-      const auto number = read_number();
-      if (!number) {
-        return number.error();
-      }
-      found = describe_found_number(*number);
-      break;
-    }
   }
   return error_here(invalid_type_message(found, expected));
 }

@@ -38,6 +38,15 @@ struct JsonNumber {
   double as_double() const;
 };
 
+// What a value starts with. A scalar is read whole by read_token; a bracket is left in place.
+struct JsonToken {
+  enum class Kind { null, boolean, number, string, array, object };
+  Kind kind = Kind::null;
+  bool boolean = false;
+  JsonNumber number;        // when kept
+  std::string_view string;  // when kept: decoded, valid until the next string is read
+};
+
 class JsonCursor {
  public:
   explicit JsonCursor(std::string_view text) : text_(text) {}
@@ -79,6 +88,10 @@ class JsonCursor {
   JsonRead<void> close_array();
   // Only white space may follow the value.
   JsonRead<void> finish();
+
+  // At a value: reads a scalar whole, keeping its number or decoded string only when `keep` is
+  // set (otherwise its syntax is only checked), or names the bracket without taking it.
+  JsonRead<JsonToken> read_token(bool keep);
 
   // Checks one value's syntax and keeps nothing; any depth, outside the nesting budget.
   JsonRead<void> skip_value();

@@ -32,62 +32,39 @@ JsonRead<JsonValue> read_object_value(JsonCursor& cursor) {
   }
 }
 
-JsonRead<JsonValue> read_literal(JsonCursor& cursor, std::string_view rest, JsonValue value) {
-  cursor.advance();
-  if (auto read = cursor.read_literal_rest(rest); !read) {
-    return std::unexpected(read.error());
-  }
-  return value;
-}
-
 JsonRead<JsonValue> read_value(JsonCursor& cursor) {
-  const auto peek = cursor.peek_token();
-  if (!peek) {
-    return std::unexpected(cursor.error_at_next("EOF while parsing a value"));
+  const auto token = cursor.read_token(true);
+  if (!token) {
+    return std::unexpected(token.error());
   }
-  switch (*peek) {
-    case 'n':
-      return read_literal(cursor, "ull", JsonValue{nullptr});
-    case 't':
-      return read_literal(cursor, "rue", JsonValue{true});
-    case 'f':
-      return read_literal(cursor, "alse", JsonValue{false});
-    case '"': {
-      cursor.advance();
-      const auto text = cursor.read_string_body();
-      if (!text) {
-        return std::unexpected(text.error());
-      }
-      return JsonValue{std::string(*text)};
-    }
-    case '[': {
+  switch (token->kind) {
+    case JsonToken::Kind::null:
+      return JsonValue{nullptr};
+    case JsonToken::Kind::boolean:
+      return JsonValue{token->boolean};
+    case JsonToken::Kind::string:
+      return JsonValue{std::string(token->string)};
+    case JsonToken::Kind::array: {
       auto array = read_list<JsonValue>(cursor, read_value);
       if (!array) {
         return std::unexpected(std::move(array.error()));
       }
       return JsonValue{std::move(*array)};
     }
-    case '{':
+    case JsonToken::Kind::object:
       return read_bracketed<JsonValue>(cursor, '{', [&] { return read_object_value(cursor); });
-    default:
+    case JsonToken::Kind::number:
       break;
   }
-  if (*peek != '-' && (*peek < '0' || *peek > '9')) {
-    return std::unexpected(cursor.error_at_next("expected value"));
-  }
-  const auto number = cursor.read_number();
-  if (!number) {
-    return std::unexpected(number.error());
-  }
-  switch (number->kind) {
+  switch (token->number.kind) {
     case JsonNumber::Kind::unsigned_integer:
-      return JsonValue{number->unsigned_value};
+      return JsonValue{token->number.unsigned_value};
     case JsonNumber::Kind::negative_integer:
-      return JsonValue{number->negative_value};
+      return JsonValue{token->number.negative_value};
     case JsonNumber::Kind::floating:
       break;
   }
-  return JsonValue{number->floating_value};
+  return JsonValue{token->number.floating_value};
 }
 
 void append_line(std::string& out, std::size_t level) {
