@@ -37,7 +37,7 @@ JsonRead<Invocation> read_invocation_members(JsonCursor& cursor) {
     const bool is_command = name == "command";
     const bool is_arguments = name == "args";
     if ((is_command && has_command) || (is_arguments && has_arguments)) {
-      return std::unexpected(JsonError{"duplicate field `" + name + "`", 0, false});
+      return std::unexpected(JsonError{"duplicate field `" + name + "`", std::nullopt});
     }
     if (auto colon = cursor.read_colon(); !colon) {
       return std::unexpected(colon.error());
@@ -68,7 +68,7 @@ JsonRead<Invocation> read_invocation_members(JsonCursor& cursor) {
     }
   }
   if (!has_command) {
-    return std::unexpected(JsonError{"missing field `command`", 0, false});
+    return std::unexpected(JsonError{"missing field `command`", std::nullopt});
   }
   return invocation;
 }

@@ -82,7 +82,7 @@ long long first_digit_power(std::string_view literal) {
 }  // namespace
 
 std::string describe_json_error(std::string_view text, const JsonError& error) {
-  const auto point = std::min(error.point, text.size());
+  const auto point = std::min(error.point.value_or(0), text.size());
   const auto before = text.substr(0, point);
   const auto line = 1 + std::count(before.begin(), before.end(), '\n');
   const auto last_break = before.rfind('\n');
@@ -119,17 +119,16 @@ std::optional<char> JsonCursor::peek_token() {
 }
 
 JsonError JsonCursor::error_here(std::string message) const {
-  return JsonError{std::move(message), index_, true};
+  return JsonError{std::move(message), index_};
 }
 
 JsonError JsonCursor::error_at_next(std::string message) const {
-  return JsonError{std::move(message), std::min(index_ + 1, text_.size()), true};
+  return JsonError{std::move(message), std::min(index_ + 1, text_.size())};
 }
 
 JsonError JsonCursor::place(JsonError error) const {
-  if (!error.positioned) {
+  if (!error.point) {
     error.point = index_;
-    error.positioned = true;
   }
   return error;
 }

@@ -14,11 +14,11 @@
 namespace pennywhistle::desktop {
 
 // A reading's failure. `point` counts the bytes up to and including the byte the message is
-// about; an error made without knowing its place (a missing member, say) gets one later.
+// about; an error made without knowing its place (a missing member, say) has none and gets one
+// later (JsonCursor::place).
 struct JsonError {
   std::string message;
-  std::size_t point = 0;
-  bool positioned = true;
+  std::optional<std::size_t> point;
 };
 
 template <typename T>

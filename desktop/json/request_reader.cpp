@@ -239,7 +239,7 @@ JsonRead<Record> read_object_members(JsonCursor& cursor, const RecordForm<Record
     const auto bit = std::uint32_t{1} << member;
     if (known && (given & bit) != 0) {
       return std::unexpected(
-          JsonError{"duplicate field `" + std::string(form.members[member]) + "`", 0, false});
+          JsonError{"duplicate field `" + std::string(form.members[member]) + "`", std::nullopt});
     }
     if (auto colon = cursor.read_colon(); !colon) {
       return std::unexpected(std::move(colon.error()));
@@ -255,7 +255,7 @@ JsonRead<Record> read_object_members(JsonCursor& cursor, const RecordForm<Record
     const auto bit = std::uint32_t{1} << member;
     if ((given & bit) == 0 && (form.optional_members & bit) == 0) {
       return std::unexpected(
-          JsonError{"missing field `" + std::string(form.members[member]) + "`", 0, false});
+          JsonError{"missing field `" + std::string(form.members[member]) + "`", std::nullopt});
     }
   }
   return record;
@@ -273,7 +273,7 @@ JsonRead<Record> read_array_members(JsonCursor& cursor, const RecordForm<Record>
     if (!*more) {
       return std::unexpected(JsonError{
           "invalid length " + std::to_string(member) + ", expected " + std::string(form.array_form),
-          0, false});
+          std::nullopt});
     }
     if (auto read = form.read_member(cursor, record, member); !read) {
       return std::unexpected(std::move(read.error()));
