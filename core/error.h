@@ -28,6 +28,6 @@ inline std::unexpected<CoreError> export_error(std::string message) {
 }
 
 // "Parse error: {}", "Validation error: {}", "Export error: {}" or "Internal error: {}".
-std::string describe_error(const CoreError& error);
+[[nodiscard]] std::string describe_error(const CoreError& error);
 
 }  // namespace pennywhistle::core

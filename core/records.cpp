@@ -1,7 +1,5 @@
 #include "core/records.h"
 
-#include "core/error.h"
-
 namespace pennywhistle::core {
 
 std::string_view input_format_word(InputFormat format) {
@@ -46,27 +44,6 @@ std::string_view severity_word(Severity severity) {
       return "info";
   }
   return "error";
-}
-
-std::string describe_error(const CoreError& error) {
-  std::string_view prefix = "Internal error: ";
-  switch (error.kind) {
-    case ErrorKind::Parse:
-      prefix = "Parse error: ";
-      break;
-    case ErrorKind::Validation:
-      prefix = "Validation error: ";
-      break;
-    case ErrorKind::Export:
-      prefix = "Export error: ";
-      break;
-    case ErrorKind::Internal:
-      break;
-  }
-  std::string text;
-  text.reserve(prefix.size() + error.message.size());
-  text.append(prefix).append(error.message);
-  return text;
 }
 
 }  // namespace pennywhistle::core
