@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ascii.h"
 #include "core/text.h"
 
 namespace pennywhistle::core {
@@ -19,10 +20,6 @@ struct CalendarDate {
   int month = 0;
   int day = 0;
 };
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 class DateReader {
  public:
@@ -77,7 +74,7 @@ class DateReader {
     skip_white_space();
     std::size_t digits = 0;
     value = 0;
-    while (digits < 2 && digits < rest_.size() && is_digit(rest_[digits])) {
+    while (digits < 2 && digits < rest_.size() && is_ascii_digit(rest_[digits])) {
       value = value * 10 + (rest_[digits] - '0');
       ++digits;
     }
@@ -94,7 +91,7 @@ class DateReader {
       const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
       std::int64_t magnitude = 0;
       std::size_t digits = 0;
-      for (; digits < rest_.size() && is_digit(rest_[digits]); ++digits) {
+      for (; digits < rest_.size() && is_ascii_digit(rest_[digits]); ++digits) {
         magnitude = magnitude * 10 + (rest_[digits] - '0');
         if (magnitude > limit) {
           return false;
@@ -106,7 +103,7 @@ class DateReader {
     }
     std::size_t digits = 0;
     year = 0;
-    while (digits < 4 && digits < rest_.size() && is_digit(rest_[digits])) {
+    while (digits < 4 && digits < rest_.size() && is_ascii_digit(rest_[digits])) {
       year = year * 10 + (rest_[digits] - '0');
       ++digits;
     }
@@ -165,7 +162,7 @@ bool is_canonical_date(std::string_view text) {
   }
   static constexpr std::size_t digit_positions[] = {0, 1, 2, 3, 5, 6, 8, 9};
   for (const std::size_t i : digit_positions) {
-    if (!is_digit(text[i])) {
+    if (!is_ascii_digit(text[i])) {
       return false;
     }
   }

@@ -5,15 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "core/ascii.h"
+#include "core/text.h"
 #include "core/transaction_id.h"
 
 namespace pennywhistle::core {
 
 namespace {
-
-char ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // The first rule of `list` whose match text the description contains, or null.
 template <typename Rule, typename MatchText>
@@ -23,14 +21,6 @@ const Rule* first_match(const std::vector<Rule>& list, MatchText Rule::*match_te
     return contains_ignore_ascii_case(description, rule.*match_text);
   });
   return found == list.end() ? nullptr : &*found;
-}
-
-std::string joined(std::string_view first, std::string_view second, std::string_view third,
-                   std::string_view fourth = {}) {
-  std::string text;
-  text.reserve(first.size() + second.size() + third.size() + fourth.size());
-  text.append(first).append(second).append(third).append(fourth);
-  return text;
 }
 
 // Multiplied, scaled to hundredths, rounded half away from zero and scaled back, in this order.
@@ -46,22 +36,23 @@ void rename(Transaction& transaction, const RenameRule& rule, const Environment&
   transaction.description = rule.to;
   audit.push_back(
       AuditEntry::new_owned(environment, "rule_rename_applied",
-                            joined(old_description, " -> ", transaction.description, {})));
+                            joined({old_description, " -> ", transaction.description})));
 }
 
 void categorise(Transaction& transaction, const CategoryMapping& mapping,
                 const Environment& environment, std::vector<AuditEntry>& audit) {
   transaction.category = mapping.category;
-  audit.push_back(AuditEntry::new_owned(environment, "rule_category_applied",
-                                        joined(transaction.description, " => ", mapping.category)));
+  audit.push_back(
+      AuditEntry::new_owned(environment, "rule_category_applied",
+                            joined({transaction.description, " => ", mapping.category})));
 }
 
 // The parts replace the transaction, which is used up: the last part takes over its texts.
 void split(Transaction&& transaction, const SplitTemplate& split_template,
            const Environment& environment, TransactionIdSource& ids, std::vector<Transaction>& out,
            std::vector<AuditEntry>& audit) {
-  std::string detail = joined("Split '", transaction.description, "' into ",
-                              std::to_string(split_template.splits.size()) + " entries");
+  std::string detail = joined({"Split '", transaction.description, "' into ",
+                               std::to_string(split_template.splits.size()), " entries"});
   const std::size_t count = split_template.splits.size();
   for (std::size_t k = 0; k < count; ++k) {
     const SplitPart& part = split_template.splits[k];

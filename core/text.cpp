@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include "core/ascii.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -54,26 +56,6 @@ std::size_t trailing_white_space(std::string_view text) {
   return 0;
 }
 
-bool equals_ignore_ascii_case(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (c != lower_word[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 std::string_view trim_white_space(std::string_view text) {
@@ -119,7 +101,7 @@ std::optional<double> parse_decimal(std::string_view text) {
   bool significant = false;
   for (; i < body.size(); ++i) {
     const char c = body[i];
-    if (is_digit(c)) {
+    if (is_ascii_digit(c)) {
       ++digits;
       if (c != '0' && !significant) {
         significant = true;
@@ -147,7 +129,7 @@ std::optional<double> parse_decimal(std::string_view text) {
       ++j;
     }
     const std::size_t exponent_start = j;
-    for (; j < body.size() && is_digit(body[j]); ++j) {
+    for (; j < body.size() && is_ascii_digit(body[j]); ++j) {
       if (exponent < 1'000'000'000) {
         exponent = exponent * 10 + (body[j] - '0');
       }
@@ -280,17 +262,17 @@ std::size_t count_occurrences(std::string_view text, std::string_view part) {
   return count;
 }
 
-int hex_digit_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (const std::string_view part : parts) {
+    size += part.size();
   }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
+  std::string text;
+  text.reserve(size);
+  for (const std::string_view part : parts) {
+    text.append(part);
   }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
+  return text;
 }
 
 }  // namespace pennywhistle::core

@@ -16,9 +16,6 @@ std::string_view trim_white_space(std::string_view text);
 // sets `length` to its byte count. False for anything else, malformed UTF-8 included.
 bool starts_with_white_space(std::string_view text, std::size_t& length);
 
-// The value of a hexadecimal digit in either case, or -1 for any other character.
-int hex_digit_value(char c);
-
 // Whole text: optional sign, digits with at most one point (a digit on either side), optional
 // exponent; or the words inf, infinity, nan in any case. Overflow gives infinity, underflow zero.
 std::optional<double> parse_decimal(std::string_view text);
@@ -38,6 +35,9 @@ void append_csv_row(std::string& out, std::initializer_list<std::string_view> fi
 inline std::string_view value_or_empty(const std::optional<std::string>& text) {
   return text ? std::string_view(*text) : std::string_view();
 }
+
+// The parts one after another in one text, allocated once.
+std::string joined(std::initializer_list<std::string_view> parts);
 
 // How often `part` (not empty) stands in `text`, counting occurrences that do not overlap.
 std::size_t count_occurrences(std::string_view text, std::string_view part);

@@ -2,17 +2,18 @@
 
 #include <span>
 
+#include "core/ascii.h"
+
 namespace pennywhistle::core {
 
 namespace {
 
 // The two lower-case hexadecimal digits of every byte value.
 constexpr std::array<char, 512> hex_pairs = [] {
-  constexpr char digits[] = "0123456789abcdef";
   std::array<char, 512> pairs{};
   for (std::size_t byte = 0; byte < 256; ++byte) {
-    pairs[2 * byte] = digits[byte >> 4];
-    pairs[2 * byte + 1] = digits[byte & 0x0F];
+    pairs[2 * byte] = lower_hex_digits[byte >> 4];
+    pairs[2 * byte + 1] = lower_hex_digits[byte & 0x0F];
   }
   return pairs;
 }();

@@ -20,13 +20,6 @@ namespace {
 
 constexpr std::size_t description_limit = 96;
 
-std::string joined(std::string_view first, std::string_view second, std::string_view third = {}) {
-  std::string text;
-  text.reserve(first.size() + second.size() + third.size());
-  text.append(first).append(second).append(third);
-  return text;
-}
-
 // The FITIDs of a list, each under the index of its first transaction, in one array of eight-byte
 // slots with open addressing: sized once for the whole list, small enough to stay in the caches
 // for longer, and a million FITIDs cost no heap block each. A slot holds a tag from the hash, so
@@ -109,16 +102,16 @@ class Validator {
       }
       if (!repair) {
         add(transaction, "QB_DUPLICATE_FITID", Severity::error,
-            joined("Duplicate FITID detected: ", *transaction.fitid), false);
+            joined({"Duplicate FITID detected: ", *transaction.fitid}), false);
         continue;
       }
       std::uint64_t suffix = occurrences - 1;
-      std::string repaired = joined(*transaction.fitid, "-", std::to_string(suffix));
+      std::string repaired = joined({*transaction.fitid, "-", std::to_string(suffix)});
       while (seen.contains(repaired) || repaired_values.contains(repaired)) {
-        repaired = joined(*transaction.fitid, "-", std::to_string(++suffix));
+        repaired = joined({*transaction.fitid, "-", std::to_string(++suffix)});
       }
       occurrences = suffix + 1;
-      std::string message = joined("Duplicate FITID fixed: ", *transaction.fitid, " -> ");
+      std::string message = joined({"Duplicate FITID fixed: ", *transaction.fitid, " -> "});
       message.append(repaired);
       transaction.fitid = std::move(repaired);
       repaired_values.insert(*transaction.fitid);
@@ -159,7 +152,7 @@ class Validator {
     std::optional<std::string> normalized = normalize_date(transaction);
     if (!normalized) {
       add(transaction, "QB_INVALID_DATE", Severity::error,
-          joined("Date '", transaction.date, "' is not a recognized format"), false);
+          joined({"Date '", transaction.date, "' is not a recognized format"}), false);
     } else if (*normalized != transaction.date) {
       transaction.date = std::move(*normalized);
       add(transaction, "QB_DATE_NORMALIZED", Severity::info, "Date normalized to YYYY-MM-DD", true);
@@ -200,7 +193,7 @@ class Validator {
     }
     transaction.description.resize(cut);
     add(transaction, "QB_DESCRIPTION_TRUNCATED", Severity::info,
-        joined("Description truncated from ", std::to_string(characters), " chars"), true);
+        joined({"Description truncated from ", std::to_string(characters), " chars"}), true);
   }
 
   std::vector<Issue> issues_;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ascii.h"
 #include "core/parsers/line_reading.h"
 #include "core/parsers/regex.h"
 #include "core/text.h"
@@ -47,10 +48,6 @@ std::optional<std::string_view> first_value(RegexMatches& matches, const Utf8Sub
 
 // What follows a tag: a line of text, eight digits, or a number.
 enum class ValueForm { text, date, amount };
-
-bool is_ascii_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The value of the form that starts at `at`, or absent; the same as a pattern's group 1 there.
 std::optional<std::string_view> ascii_value_at(std::string_view block, std::size_t at,

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "core/text.h"
+#include "core/ascii.h"
 #include "core/utf8.h"
 #include "desktop/json/found_description.h"
 #include "desktop/json/json_text.h"
@@ -21,10 +21,6 @@ constexpr std::string_view eof_object = "EOF while parsing an object";
 constexpr std::string_view eof_list = "EOF while parsing a list";
 constexpr std::string_view trailing_comma = "trailing comma";
 constexpr std::string_view trailing_characters = "trailing characters";
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 void append_utf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {
@@ -323,11 +319,11 @@ JsonRead<bool> JsonCursor::scan_number() {
   }
   const char lead = text_[index_++];
   if (lead == '0') {
-    if (index_ < size && is_digit(text_[index_])) {
+    if (index_ < size && core::is_ascii_digit(text_[index_])) {
       return std::unexpected(error_at_next("invalid number"));
     }
-  } else if (is_digit(lead)) {
-    while (index_ < size && is_digit(text_[index_])) {
+  } else if (core::is_ascii_digit(lead)) {
+    while (index_ < size && core::is_ascii_digit(text_[index_])) {
       ++index_;
     }
   } else {
@@ -340,10 +336,10 @@ JsonRead<bool> JsonCursor::scan_number() {
     if (index_ == size) {
       return std::unexpected(error_at_next(std::string(eof_value)));
     }
-    if (!is_digit(text_[index_])) {
+    if (!core::is_ascii_digit(text_[index_])) {
       return std::unexpected(error_at_next("invalid number"));
     }
-    while (index_ < size && is_digit(text_[index_])) {
+    while (index_ < size && core::is_ascii_digit(text_[index_])) {
       ++index_;
     }
   }
@@ -356,10 +352,10 @@ JsonRead<bool> JsonCursor::scan_number() {
     if (index_ == size) {
       return std::unexpected(error_here(std::string(eof_value)));
     }
-    if (!is_digit(text_[index_++])) {
+    if (!core::is_ascii_digit(text_[index_++])) {
       return std::unexpected(error_here("invalid number"));
     }
-    while (index_ < size && is_digit(text_[index_])) {
+    while (index_ < size && core::is_ascii_digit(text_[index_])) {
       ++index_;
     }
   }
@@ -566,7 +562,7 @@ JsonRead<JsonToken> JsonCursor::read_token(bool keep) {
       token.kind = JsonToken::Kind::object;
       break;
     default:
-      if (*peek != '-' && !is_digit(*peek)) {
+      if (*peek != '-' && !core::is_ascii_digit(*peek)) {
         return std::unexpected(error_at_next("expected value"));
       }
       token.kind = JsonToken::Kind::number;

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ascii.h"
+
 namespace pennywhistle::desktop {
 
 namespace {
-
-constexpr char hex_digits[] = "0123456789abcdef";
 
 // The escape for a byte, or an empty view when it is copied unchanged.
 std::string_view escape_for(unsigned char byte) {
@@ -90,8 +90,8 @@ void append_json_string(std::string& out, std::string_view text) {
       out.append(escape);
     } else {
       out.append("\\u00");
-      out.push_back(hex_digits[byte >> 4]);
-      out.push_back(hex_digits[byte & 0xF]);
+      out.push_back(core::lower_hex_digits[byte >> 4]);
+      out.push_back(core::lower_hex_digits[byte & 0xF]);
     }
   }
   out.append(text, copied);

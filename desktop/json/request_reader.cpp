@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "core/ascii.h"
 #include "desktop/json/json_cursor.h"
 
 namespace pennywhistle::desktop {
@@ -30,7 +31,7 @@ JsonRead<char> peek_value(JsonCursor& cursor) {
 }
 
 bool starts_number(char c) {
-  return c == '-' || (c >= '0' && c <= '9');
+  return c == '-' || core::is_ascii_digit(c);
 }
 
 template <typename T>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/text.h"
+#include "core/ascii.h"
 #include "desktop/shell/content_type.h"
 
 namespace pennywhistle::desktop {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/ascii.h"
 #include "core/random_source.h"
 
 namespace pennywhistle::desktop {
@@ -9,12 +10,11 @@ namespace pennywhistle::desktop {
 std::string new_invoke_key() {
   std::array<unsigned char, 32> bytes{};
   core::fill_random_bytes(bytes);
-  static constexpr char digits[] = "0123456789abcdef";
   std::string key;
   key.reserve(bytes.size() * 2);
   for (const unsigned char byte : bytes) {
-    key += digits[byte >> 4];
-    key += digits[byte & 0x0f];
+    key += core::lower_hex_digits[byte >> 4];
+    key += core::lower_hex_digits[byte & 0x0f];
   }
   return key;
 }

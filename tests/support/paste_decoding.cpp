@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/ascii.h"
 #include "core/utf8.h"
 
 namespace pennywhistle::test_support {
@@ -29,23 +30,6 @@ void append_utf8(std::string& out, std::uint32_t code) {
   }
 }
 
-bool starts_with_ignore_ascii_case(std::string_view text, std::string_view lower_word) {
-  if (text.size() < lower_word.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < lower_word.size(); ++i) {
-    const char c = text[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c) != lower_word[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 struct CharsetName {
   std::string_view word;
   Charset charset;
@@ -65,7 +49,7 @@ std::optional<Charset> header_charset(std::string_view bytes) {
   const std::string_view header = bytes.substr(0, bytes.find('<'));
   static constexpr std::string_view key = "charset:";
   for (std::size_t at = 0; at + key.size() <= header.size(); ++at) {
-    if (!starts_with_ignore_ascii_case(header.substr(at), key)) {
+    if (!core::starts_with_ignore_ascii_case(header.substr(at), key)) {
       continue;
     }
     std::string_view name = header.substr(at + key.size());
@@ -73,8 +57,8 @@ std::optional<Charset> header_charset(std::string_view bytes) {
       name.remove_prefix(1);
     }
     for (const auto& [word, charset] : charset_names) {
-      if (starts_with_ignore_ascii_case(name, word) &&
-          (name.size() == word.size() || !is_digit(name[word.size()]))) {
+      if (core::starts_with_ignore_ascii_case(name, word) &&
+          (name.size() == word.size() || !core::is_ascii_digit(name[word.size()]))) {
         return charset;
       }
     }

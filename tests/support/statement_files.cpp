@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/ascii.h"
+
 namespace pennywhistle::test_support {
 
 std::vector<std::filesystem::path> files_under(const std::filesystem::path& folder) {
@@ -22,9 +24,7 @@ std::vector<std::filesystem::path> files_with_extensions(
   std::vector<std::filesystem::path> files = files_under(folder);
   std::erase_if(files, [&](const std::filesystem::path& file) {
     std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-    });
+    std::ranges::transform(extension, extension.begin(), core::ascii_lower);
     return std::ranges::find(extensions, extension) == extensions.end();
   });
   return files;
