@@ -1,8 +1,9 @@
-// UTF-8 checking for the documents the core hands out: a finished text is either valid UTF-8 or
-// comes with a sentence saying where the first bad sequence starts.
+// UTF-8 for the documents the core hands out: a finished text is either valid UTF-8 or comes with
+// a sentence saying where the first bad sequence starts; and the encoding of one character.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace pennywhistle::core {
 // Absent for valid UTF-8; otherwise "invalid utf-8 sequence of {} bytes from index {}" or
 // "incomplete utf-8 byte sequence from index {}" for the first fault.
 std::optional<std::string> describe_invalid_utf8(std::string_view text);
+
+// Appends the UTF-8 bytes of a Unicode scalar value (at most 0x10FFFF).
+void append_utf8(std::string& out, std::uint32_t code);
 
 // True when every byte is below 0x80.
 bool is_ascii(std::string_view text);

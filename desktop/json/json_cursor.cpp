@@ -22,24 +22,6 @@ constexpr std::string_view eof_list = "EOF while parsing a list";
 constexpr std::string_view trailing_comma = "trailing comma";
 constexpr std::string_view trailing_characters = "trailing characters";
 
-void append_utf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
 // The power of ten of a number literal's first significant digit; 0 for a literal of zeros.
 long long first_digit_power(std::string_view literal) {
   if (literal.front() == '-') {
@@ -247,7 +229,7 @@ JsonRead<std::string_view> JsonCursor::read_string_body() {
           }
           code = 0x10000 + ((code - 0xD800) << 10) + (*second - 0xDC00u);
         }
-        append_utf8(scratch_, code);
+        core::append_utf8(scratch_, code);
         break;
       }
       default:

@@ -17,19 +17,6 @@ constexpr std::array<std::uint16_t, 32> windows1252_high = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void append_utf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 struct CharsetName {
   std::string_view word;
   Charset charset;
@@ -77,7 +64,7 @@ std::string decode_as_pasted(std::string_view bytes, std::optional<Charset> decl
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     const bool remapped = charset == Charset::windows1252 && byte >= 0x80 && byte <= 0x9F;
-    append_utf8(text, remapped ? windows1252_high[byte - 0x80u] : byte);
+    core::append_utf8(text, remapped ? windows1252_high[byte - 0x80u] : byte);
   }
   return text;
 }
