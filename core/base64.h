@@ -6,6 +6,6 @@
 
 namespace pennywhistle::core {
 
-std::string base64_encode(std::string_view bytes);
+[[nodiscard]] std::string base64_encode(std::string_view bytes);
 
 }  // namespace pennywhistle::core

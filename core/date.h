@@ -10,9 +10,9 @@
 
 namespace pennywhistle::core {
 
-std::optional<std::string> normalize_date_text(std::string_view text);
+[[nodiscard]] std::optional<std::string> normalize_date_text(std::string_view text);
 
 // Looks only at the transaction's date; changes nothing.
-std::optional<std::string> normalize_date(const Transaction& transaction);
+[[nodiscard]] std::optional<std::string> normalize_date(const Transaction& transaction);
 
 }  // namespace pennywhistle::core

@@ -17,9 +17,9 @@ enum class InputFormat { csv, ofx, qfx, qif, pdf, qbo, iif };
 enum class OutputFormat { csv, qbo, iif };
 enum class Severity { error, warning, info };
 
-std::string_view input_format_word(InputFormat format);
-std::string_view output_format_word(OutputFormat format);
-std::string_view severity_word(Severity severity);
+[[nodiscard]] std::string_view input_format_word(InputFormat format);
+[[nodiscard]] std::string_view output_format_word(OutputFormat format);
+[[nodiscard]] std::string_view severity_word(Severity severity);
 
 struct Transaction {
   std::string id;

@@ -10,20 +10,20 @@
 namespace pennywhistle::core {
 
 // Removes characters with the Unicode White_Space property from both ends, nothing inside.
-std::string_view trim_white_space(std::string_view text);
+[[nodiscard]] std::string_view trim_white_space(std::string_view text);
 
 // True for a character with the Unicode White_Space property that starts at text[0];
 // sets `length` to its byte count. False for anything else, malformed UTF-8 included.
-bool starts_with_white_space(std::string_view text, std::size_t& length);
+[[nodiscard]] bool starts_with_white_space(std::string_view text, std::size_t& length);
 
 // Whole text: optional sign, digits with at most one point (a digit on either side), optional
 // exponent; or the words inf, infinity, nan in any case. Overflow gives infinity, underflow zero.
-std::optional<double> parse_decimal(std::string_view text);
+[[nodiscard]] std::optional<double> parse_decimal(std::string_view text);
 
 // Fixed point with two decimals from the exact stored value, ties to even; "-" whenever the sign
 // bit is set; "NaN", "inf", "-inf" for values that are not finite.
 void append_amount(std::string& out, double value);
-std::string format_amount(double value);
+[[nodiscard]] std::string format_amount(double value);
 
 // One CSV field: quoted exactly when it holds a comma, a double quote, a CR or an LF.
 void append_csv_field(std::string& out, std::string_view field);
@@ -32,14 +32,14 @@ void append_csv_field(std::string& out, std::string_view field);
 void append_csv_row(std::string& out, std::initializer_list<std::string_view> fields);
 
 // The optional text's value, or an empty view when it is absent.
-inline std::string_view value_or_empty(const std::optional<std::string>& text) {
+[[nodiscard]] inline std::string_view value_or_empty(const std::optional<std::string>& text) {
   return text ? std::string_view(*text) : std::string_view();
 }
 
 // The parts one after another in one text, allocated once.
-std::string joined(std::initializer_list<std::string_view> parts);
+[[nodiscard]] std::string joined(std::initializer_list<std::string_view> parts);
 
 // How often `part` (not empty) stands in `text`, counting occurrences that do not overlap.
-std::size_t count_occurrences(std::string_view text, std::string_view part);
+[[nodiscard]] std::size_t count_occurrences(std::string_view text, std::string_view part);
 
 }  // namespace pennywhistle::core

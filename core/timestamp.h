@@ -9,12 +9,12 @@ namespace pennywhistle::core {
 
 using UtcNanoseconds = std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>;
 
-std::string format_rfc3339(UtcNanoseconds time);
+[[nodiscard]] std::string format_rfc3339(UtcNanoseconds time);
 
 // UTC as "%Y%m%d-%H%M%S" (20251001-142530), the form a time takes inside a file name.
-std::string format_compact_utc(UtcNanoseconds time);
+[[nodiscard]] std::string format_compact_utc(UtcNanoseconds time);
 
 // The system clock, read once.
-UtcNanoseconds system_now();
+[[nodiscard]] UtcNanoseconds system_now();
 
 }  // namespace pennywhistle::core

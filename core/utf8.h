@@ -12,16 +12,16 @@ namespace pennywhistle::core {
 
 // Absent for valid UTF-8; otherwise "invalid utf-8 sequence of {} bytes from index {}" or
 // "incomplete utf-8 byte sequence from index {}" for the first fault.
-std::optional<std::string> describe_invalid_utf8(std::string_view text);
+[[nodiscard]] std::optional<std::string> describe_invalid_utf8(std::string_view text);
 
 // Appends the UTF-8 bytes of a Unicode scalar value (at most 0x10FFFF).
 void append_utf8(std::string& out, std::uint32_t code);
 
 // True when every byte is below 0x80.
-bool is_ascii(std::string_view text);
+[[nodiscard]] bool is_ascii(std::string_view text);
 
 // Bytes of the character that starts `text` (not empty): the width of a well-formed sequence, or 1
 // for a malformed byte, which then counts as one character of its own.
-std::size_t utf8_character_length(std::string_view text);
+[[nodiscard]] std::size_t utf8_character_length(std::string_view text);
 
 }  // namespace pennywhistle::core

@@ -14,7 +14,7 @@ struct ValidationOutcome {
   ValidationSummary summary;
 };
 
-ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
-                                          bool autoFixDuplicateFitid);
+[[nodiscard]] ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
+                                                        bool autoFixDuplicateFitid);
 
 }  // namespace pennywhistle::core

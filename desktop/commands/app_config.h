@@ -36,6 +36,6 @@ inline constexpr AppIdentity app_identity{
 };
 
 // Semantic Versioning 2.0.0 text: major.minor.patch, then "-pre-release" and "+build" when set.
-std::string format_semantic_version(const SemanticVersion& version);
+[[nodiscard]] std::string format_semantic_version(const SemanticVersion& version);
 
 }  // namespace pennywhistle::desktop

@@ -11,7 +11,7 @@
 namespace pennywhistle::desktop {
 
 // The decoded text of the string argument `key`, or the shell's refusal of the call.
-std::expected<std::string, std::string> read_string_argument(const CommandCall& call,
-                                                             std::string_view key);
+[[nodiscard]] std::expected<std::string, std::string> read_string_argument(const CommandCall& call,
+                                                                           std::string_view key);
 
 }  // namespace pennywhistle::desktop

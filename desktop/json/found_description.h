@@ -13,12 +13,12 @@ inline constexpr std::string_view found_null = "null";
 inline constexpr std::string_view found_sequence = "sequence";
 inline constexpr std::string_view found_map = "map";
 
-std::string describe_found_boolean(bool value);
-std::string describe_found_number(const JsonNumber& number);
+[[nodiscard]] std::string describe_found_boolean(bool value);
+[[nodiscard]] std::string describe_found_number(const JsonNumber& number);
 // The text in double quotes, with \" \\ \t \n \r \0 and \u{hex} for other control characters.
-std::string describe_found_string(std::string_view text);
+[[nodiscard]] std::string describe_found_string(std::string_view text);
 
 // "invalid type: {found}, expected {expected}".
-std::string invalid_type_message(std::string_view found, std::string_view expected);
+[[nodiscard]] std::string invalid_type_message(std::string_view found, std::string_view expected);
 
 }  // namespace pennywhistle::desktop

@@ -25,7 +25,7 @@ template <typename T>
 using JsonRead = std::expected<T, JsonError>;
 
 // The message followed by " at line {} column {}" for the error's point in `text`.
-std::string describe_json_error(std::string_view text, const JsonError& error);
+[[nodiscard]] std::string describe_json_error(std::string_view text, const JsonError& error);
 
 // A JSON number as read: integers that fit 64 bits stay integers, everything else is a double.
 struct JsonNumber {
@@ -35,7 +35,7 @@ struct JsonNumber {
   std::int64_t negative_value = 0;
   double floating_value = 0.0;
 
-  double as_double() const;
+  [[nodiscard]] double as_double() const;
 };
 
 // What a value starts with. A scalar is read whole by read_token; a bracket is left in place.
@@ -51,39 +51,39 @@ class JsonCursor {
  public:
   explicit JsonCursor(std::string_view text) : text_(text) {}
 
-  std::string_view text() const { return text_; }
-  std::size_t index() const { return index_; }
+  [[nodiscard]] std::string_view text() const { return text_; }
+  [[nodiscard]] std::size_t index() const { return index_; }
 
   // Skips white space and shows the next byte without taking it; none at the end of the text.
   std::optional<char> peek_token();
   void advance() { ++index_; }
 
   // An error about the last byte taken, or about the next byte (the last one at the end).
-  JsonError error_here(std::string message) const;
-  JsonError error_at_next(std::string message) const;
+  [[nodiscard]] JsonError error_here(std::string message) const;
+  [[nodiscard]] JsonError error_at_next(std::string message) const;
   // Gives an error that has no place yet the current one.
-  JsonError place(JsonError error) const;
+  [[nodiscard]] JsonError place(JsonError error) const;
 
   // At an opening bracket, before taking it: one level of the nesting budget, or the error.
   JsonRead<void> enter();
   void leave() { ++remaining_depth_; }
 
   // After the opening quotation mark: the decoded text, valid until the next string is read.
-  JsonRead<std::string_view> read_string_body();
+  [[nodiscard]] JsonRead<std::string_view> read_string_body();
   // At "-" or a digit.
-  JsonRead<JsonNumber> read_number();
+  [[nodiscard]] JsonRead<JsonNumber> read_number();
   // After the first letter of true, false or null: the rest of the word.
   JsonRead<void> read_literal_rest(std::string_view rest);
 
   // Inside an object: true when a member follows (the cursor stands at its name's quotation
   // mark), false at the closing brace, which is left for close_object.
-  JsonRead<bool> next_member(bool& first);
+  [[nodiscard]] JsonRead<bool> next_member(bool& first);
   // The same, then the member's decoded name (valid until the next string is read); the cursor
   // stands after the name, before its colon. None at the closing brace.
-  JsonRead<std::optional<std::string_view>> next_member_name(bool& first);
+  [[nodiscard]] JsonRead<std::optional<std::string_view>> next_member_name(bool& first);
   JsonRead<void> read_colon();
   // Inside an array: true when an element follows, false at the closing bracket.
-  JsonRead<bool> next_element(bool& first);
+  [[nodiscard]] JsonRead<bool> next_element(bool& first);
   JsonRead<void> close_object();
   JsonRead<void> close_array();
   // Only white space may follow the value.
@@ -91,19 +91,19 @@ class JsonCursor {
 
   // At a value: reads a scalar whole, keeping its number or decoded string only when `keep` is
   // set (otherwise its syntax is only checked), or names the bracket without taking it.
-  JsonRead<JsonToken> read_token(bool keep);
+  [[nodiscard]] JsonRead<JsonToken> read_token(bool keep);
 
   // Checks one value's syntax and keeps nothing; any depth, outside the nesting budget.
   JsonRead<void> skip_value();
 
   // "invalid type: {}, expected {}" for the value at the cursor, read whole first when it is a
   // literal, number or string (whose own syntax error then wins).
-  JsonError invalid_type(std::string_view expected);
+  [[nodiscard]] JsonError invalid_type(std::string_view expected);
 
  private:
-  JsonRead<bool> scan_number();
+  [[nodiscard]] JsonRead<bool> scan_number();
   JsonRead<void> skip_string();
-  JsonRead<std::uint16_t> read_hex_escape();
+  [[nodiscard]] JsonRead<std::uint16_t> read_hex_escape();
 
   std::string_view text_;
   std::size_t index_ = 0;
@@ -116,7 +116,7 @@ class JsonCursor {
 // even after a failure inside. The first failure wins; one without a place gets the place reached
 // after that check (a missing member is reported at the closing brace).
 template <typename T, typename Inside>
-JsonRead<T> read_bracketed(JsonCursor& cursor, char open, Inside inside) {
+[[nodiscard]] JsonRead<T> read_bracketed(JsonCursor& cursor, char open, Inside inside) {
   if (auto entered = cursor.enter(); !entered) {
     return std::unexpected(entered.error());
   }
@@ -135,7 +135,7 @@ JsonRead<T> read_bracketed(JsonCursor& cursor, char open, Inside inside) {
 
 // At "[": the elements, each read with `read_element`, in order.
 template <typename T, typename ReadElement>
-JsonRead<std::vector<T>> read_list(JsonCursor& cursor, ReadElement read_element) {
+[[nodiscard]] JsonRead<std::vector<T>> read_list(JsonCursor& cursor, ReadElement read_element) {
   return read_bracketed<std::vector<T>>(cursor, '[', [&]() -> JsonRead<std::vector<T>> {
     std::vector<T> list;
     bool first = true;
@@ -159,7 +159,7 @@ JsonRead<std::vector<T>> read_list(JsonCursor& cursor, ReadElement read_element)
 // Reads one value with `read` from the whole text, which may end only in white space; a failure
 // is its message with the position suffix.
 template <typename T, typename Reader>
-std::expected<T, std::string> read_whole_text(std::string_view text, Reader read) {
+[[nodiscard]] std::expected<T, std::string> read_whole_text(std::string_view text, Reader read) {
   JsonCursor cursor(text);
   JsonRead<T> value = read(cursor);
   if (value) {

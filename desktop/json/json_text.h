@@ -13,7 +13,7 @@ void append_json_string(std::string& out, std::string_view text);
 
 // The index of the first byte from `from` on that a JSON string cannot hold as it is (a quotation
 // mark, a reverse solidus or a control character below 0x20), or the text's size.
-std::size_t find_json_escape(std::string_view text, std::size_t from = 0);
+[[nodiscard]] std::size_t find_json_escape(std::string_view text, std::size_t from = 0);
 
 // Decimal digits, a minus sign before a negative number.
 void append_json_integer(std::string& out, std::uint64_t value);

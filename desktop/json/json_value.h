@@ -27,10 +27,10 @@ struct JsonValue {
 };
 
 // The one value of the whole text, or the reader's message with its position.
-std::expected<JsonValue, std::string> parse_json_value(std::string_view text);
+[[nodiscard]] std::expected<JsonValue, std::string> parse_json_value(std::string_view text);
 
 // Pretty layout: members in key order, a line feed and the indentation before every element and
 // member, "[]" and "{}" for empty ones, no line feed after the last line.
-std::string write_json_pretty(const JsonValue& value);
+[[nodiscard]] std::string write_json_pretty(const JsonValue& value);
 
 }  // namespace pennywhistle::desktop

@@ -12,9 +12,10 @@
 
 namespace pennywhistle::desktop {
 
-std::expected<core::ConversionRequest, std::string> parse_conversion_request(std::string_view text);
-
-std::expected<std::vector<core::ConversionRequest>, std::string> parse_conversion_request_list(
+[[nodiscard]] std::expected<core::ConversionRequest, std::string> parse_conversion_request(
     std::string_view text);
+
+[[nodiscard]] std::expected<std::vector<core::ConversionRequest>, std::string>
+parse_conversion_request_list(std::string_view text);
 
 }  // namespace pennywhistle::desktop
