@@ -31,10 +31,10 @@ struct CommandCall {
 // False, at once and without answering, for any other name; the shell then answers
 // command_not_found(name). Conversions and diagnostics read the clock and the random source of
 // `environment`.
-bool command_handler(const CommandCall& call, const core::Environment& environment);
+[[nodiscard]] bool command_handler(const CommandCall& call, const core::Environment& environment);
 
 // The same with the system's clock and random source: the handler the window installs.
-bool command_handler(const CommandCall& call);
+[[nodiscard]] bool command_handler(const CommandCall& call);
 
 // A call's outcome: whether the handler took the name, how many times it answered, and its last
 // answer.
