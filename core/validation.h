@@ -14,6 +14,7 @@ struct ValidationOutcome {
   ValidationSummary summary;
 };
 
+// Never fails: every finding becomes an issue. The transactions keep their order.
 [[nodiscard]] ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
                                                         bool autoFixDuplicateFitid);
 

@@ -12,9 +12,12 @@
 
 namespace pennywhistle::desktop {
 
+// One request, in either form; or the first fault's message, to which the command puts its own
+// prefix. Pure: reads nothing but the text.
 [[nodiscard]] std::expected<core::ConversionRequest, std::string> parse_conversion_request(
     std::string_view text);
 
+// An array of requests; one faulty request refuses the whole list.
 [[nodiscard]] std::expected<std::vector<core::ConversionRequest>, std::string>
 parse_conversion_request_list(std::string_view text);
 
