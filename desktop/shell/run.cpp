@@ -1,15 +1,13 @@
 #include "desktop/shell/run.h"
 
-#include <pthread.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <expected>
 #include <string>
 #include <string_view>
 
 #include "desktop/commands/command_handler.h"
+#include "desktop/platform/thread.h"
 #include "desktop/shell/app_context.h"
 #include "desktop/shell/application.h"
 #include "desktop/shell/embedded_assets.h"
@@ -38,25 +36,15 @@ void add_or_fail(ShellBuilder& builder, std::string_view name, std::string_view 
 
 using ContextResult = std::expected<AppContext, std::string>;
 
-void* build_context(void* result) {
-  pthread_setname_np(pthread_self(), "app-context");
-  *static_cast<ContextResult*>(result) = build_app_context(app_config(), embedded_assets());
-  return nullptr;
-}
-
 // The context is built on a thread of its own with an 8 MiB stack, and waited for at once.
 ContextResult build_context_on_its_thread() {
   ContextResult result = std::unexpected(std::string("the context thread gave no result"));
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, context_thread_stack);
-  pthread_t thread;
-  const int error = pthread_create(&thread, &attributes, build_context, &result);
-  pthread_attr_destroy(&attributes);
-  if (error != 0) {
-    fail_to_start(std::string("unable to create thread with 8MiB stack: ") + std::strerror(error));
+  const auto ran = run_on_own_thread("app-context", context_thread_stack, [&result] {
+    result = build_app_context(app_config(), embedded_assets());
+  });
+  if (!ran) {
+    fail_to_start("unable to create thread with 8MiB stack: " + ran.error());
   }
-  pthread_join(thread, nullptr);
   return result;
 }
 
