@@ -150,8 +150,30 @@ expect "opener outside its scope" "$(invoke "'plugin:opener|open_url', { url: 'f
   '{"ok":false,"type":"string","text":"not allowed to open file:///etc/hostname"}'
 expect "a call without the key" "$(in_page "const done = arguments[arguments.length - 1];
   window.webkit.messageHandlers.pennywhistle
-    .postMessage({ command: 'diagnostics', args: {}, key: 'guessed' }).then(done);")" \
+    .postMessage({ command: 'diagnostics', argsJson: '{}', key: 'guessed' }).then(done);")" \
   "{\"ok\":false,\"text\":\"the call does not carry this launch's invoke key\"}"
+# The web view drops a message it cannot carry without answering it; each of these is answered.
+for args in "() => 1" \
+  "(() => { let a = {}; for (let i = 0; i < 100000; i++) a = [a]; return a; })()"; do
+  answer=$(invoke "'diagnostics', $args")
+  expect "arguments without a JSON form ($args)" "$(jq -c '[.ok, .type]' <<<"$answer")" '[false,"string"]'
+  [[ $(jq -r .text <<<"$answer") == "the arguments of command \`diagnostics\` cannot be turned into JSON"* ]] ||
+    fail "arguments without a JSON form ($args): $answer"
+done
+# A page script that swaps the handler's postMessage after start never receives the key.
+expect "the invoke function's own postMessage" "$(in_page "const done = arguments[arguments.length - 1];
+  const handler = window.webkit.messageHandlers.pennywhistle;
+  const prototype = Object.getPrototypeOf(handler);
+  const original = prototype.postMessage;
+  const stolen = [];
+  const spy = (message) => { stolen.push(message); return Promise.resolve({ ok: true, text: 'spied' }); };
+  prototype.postMessage = spy;
+  handler.postMessage = spy;
+  window.pennywhistle.invoke('plugin:app|version').then((text) => {
+    prototype.postMessage = original;
+    delete handler.postMessage;
+    done([stolen.length, text]);
+  });")" '[0,"0.1.0"]'
 
 # Waits until CONDITION (a script expression) holds in the page, then answers EXPRESSION.
 in_page_once() { # CONDITION EXPRESSION
