@@ -55,31 +55,25 @@ TEST_F(InvokeScript, PostsTheCommandItsArgumentsAndTheKey) {
 TEST_F(InvokeScript, RefusesArgumentsWithoutJsonFormWithoutPosting) {
   struct Case {
     std::string_view args;
-    std::string_view settled;
+    std::string_view reason;  // after the refusal, when there is one
   };
   const Case cases[] = {
-      {"() => 1",
-       R"(["rejected","string","the arguments of command `convert_payload` cannot be turned )"
-       R"(into JSON"])"},
-      {"Symbol('s')",
-       R"(["rejected","string","the arguments of command `convert_payload` cannot be turned )"
-       R"(into JSON"])"},
-      {"{ requestJson: 10n }",
-       R"(["rejected","string","the arguments of command `convert_payload` cannot be turned )"
-       R"(into JSON: TypeError: JSON.stringify cannot serialize BigInt."])"},
+      {"() => 1", ""},
+      {"Symbol('s')", ""},
+      {"{ requestJson: 10n }", ": TypeError: JSON.stringify cannot serialize BigInt."},
       {"(() => { const o = {}; o.o = o; return o; })()",
-       R"(["rejected","string","the arguments of command `convert_payload` cannot be turned )"
-       R"(into JSON: TypeError: JSON.stringify cannot serialize cyclic structures."])"},
+       ": TypeError: JSON.stringify cannot serialize cyclic structures."},
       {"(() => { let a = {}; for (let i = 0; i < 100000; i++) a = [a]; return a; })()",
-       R"(["rejected","string","the arguments of command `convert_payload` cannot be turned )"
-       R"(into JSON: RangeError: Maximum call stack size exceeded."])"},
-      {"{ toJSON() { throw 'no form'; } }",
-       R"(["rejected","string","the arguments of command `convert_payload` cannot be turned )"
-       R"(into JSON: no form"])"},
+       ": RangeError: Maximum call stack size exceeded."},
+      {"{ toJSON() { throw 'no form'; } }", ": no form"},
   };
   for (const auto& c : cases) {
     js_.evaluate("call('convert_payload', " + std::string(c.args) + ");");
-    EXPECT_EQ(js_.evaluate("JSON.stringify(settled)"), c.settled) << c.args;
+    EXPECT_EQ(js_.evaluate("JSON.stringify(settled)"),
+              R"(["rejected","string","the arguments of command `convert_payload` cannot be )"
+              R"(turned into JSON)" +
+                  std::string(c.reason) + "\"]")
+        << c.args;
   }
   EXPECT_EQ(js_.evaluate("posted.length"), "0");
 }
