@@ -50,7 +50,7 @@ CommandAnswer answer_message(const ChannelEnds& ends, JSCValue* message) {
 }
 
 // The answer text is handed over, not copied: the page's string is made straight from it, and the
-// text is freed before the reply is sent, so a large answer exists once in this process meanwhile.
+// text is freed as soon as that string exists, before WebKit copies it into the reply.
 JsValue answer_value(JSCContext* js, CommandAnswer answer) {
   JsValue result(jsc_value_new_object(js, nullptr, nullptr));
   const JsValue ok(jsc_value_new_boolean(js, answer.ok));
