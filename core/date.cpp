@@ -85,7 +85,8 @@ class DateReader {
     return digits > 0 && value >= 1 && value <= maximum;
   }
 
-  // Without a sign one to four digits; with a sign any number of digits within 32 bits.
+  // Without a sign one to four digits, two of them widened to a full year; with a sign any number
+  // of digits within 32 bits.
   bool read_year(std::int32_t& year) {
     skip_white_space();
     if (!rest_.empty() && (rest_.front() == '+' || rest_.front() == '-')) {
@@ -111,6 +112,10 @@ class DateReader {
       ++digits;
     }
     rest_.remove_prefix(digits);
+    if (digits == 2) {
+      // Widened as common date libraries do: 00 to 69 are 2000 to 2069, 70 to 99 are 1970 to 1999.
+      year += year < 70 ? 2000 : 1900;
+    }
     return digits > 0;
   }
 
@@ -121,7 +126,13 @@ bool is_leap_year(std::int32_t year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
+// No statement has a year below 1000: such a year is a typing or reading fault, not a date.
+constexpr std::int32_t earliest_year = 1000;
+
 bool exists(const CalendarDate& date) {
+  if (date.year < earliest_year) {
+    return false;
+  }
   static constexpr std::array<int, 12> month_days{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (date.day > month_days[static_cast<std::size_t>(date.month - 1)]) {
     return false;
