@@ -29,13 +29,19 @@ void PrintTo(const ReaderCase& c, std::ostream* out) {
 }
 
 const ReaderCase reader_cases[] = {
-    {InputFormat::csv, {}, "Invalid amount: "},
+    {InputFormat::csv, {"Quoted field is not closed"}, "Invalid amount: "},
     {InputFormat::ofx,
      {"Missing TRNAMT in OFX/QFX/QBO", "No <STMTTRN> entries found in OFX/QFX/QBO payload"},
      {}},
     {InputFormat::qif, {"No QIF transaction records detected"}, {}},
-    {InputFormat::iif, {"Invalid IIF amount", "No IIF TRNS rows found in payload"}, {}},
-    {InputFormat::pdf, {"Failed to parse PDF amount", "PDF template produced no transactions"}, {}},
+    {InputFormat::iif,
+     {"Invalid IIF amount", "No IIF TRNS rows found in payload",
+      "IIF TRNS row has no amount field"},
+     {}},
+    {InputFormat::pdf,
+     {"Failed to parse PDF amount", "PDF template produced no transactions",
+      "Failed to read PDF text: match limit exceeded"},
+     {}},
 };
 
 RuleSet page_default_rules() {

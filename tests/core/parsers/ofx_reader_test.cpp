@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ofx_pattern_path.h"
 #include "tests/support/paste_decoding.h"
 #include "tests/support/statement_files.h"
 
@@ -212,19 +213,7 @@ TEST(OfxReader, KeepsTheRequestedFormatAndGivesEachTransactionItsOwnId) {
   }
 }
 
-// Blocks of plain ASCII are read by hand, all others by the patterns. A non-ASCII letter right
-// after each marker, where no value can take it in, sends the same blocks down the pattern path.
-std::string through_the_patterns(std::string_view payload) {
-  constexpr std::string_view marker = "<STMTTRN>";
-  std::string out;
-  for (std::size_t at = payload.find(marker); at != std::string_view::npos;
-       at = payload.find(marker)) {
-    out.append(payload.substr(0, at + marker.size())).append("\xC3\xA9");
-    payload.remove_prefix(at + marker.size());
-  }
-  return out.append(payload);
-}
-
+// Blocks of plain ASCII are read by hand, all others by the patterns: both must agree.
 TEST(OfxReader, ReadsPlainBlocksByHandAsThePatternsDo) {
   const std::string_view blocks[] = {
       "<TRNAMT>-12.34<DTPOSTED>20240115120000<FITID>A1<NAME>Shop<MEMO>m</STMTTRN>",
@@ -249,7 +238,8 @@ TEST(OfxReader, ReadsPlainBlocksByHandAsThePatternsDo) {
     SCOPED_TRACE(tags);
     const std::string payload = block(tags) + block("<TRNAMT>2<NAME>next");
     auto by_hand = parse_ofx(payload, InputFormat::ofx);
-    const auto by_patterns = parse_ofx(through_the_patterns(payload), InputFormat::ofx);
+    const auto by_patterns =
+        parse_ofx(test_support::with_letter_opening_every_block(payload), InputFormat::ofx);
     ASSERT_EQ(by_hand.has_value(), by_patterns.has_value());
     if (!by_hand) {
       EXPECT_EQ(by_hand.error(), by_patterns.error());
