@@ -129,7 +129,8 @@ bool is_leap_year(std::int32_t year) {
 // No statement has a year below 1000: such a year is a typing or reading fault, not a date.
 constexpr std::int32_t earliest_year = 1000;
 
-bool exists(const CalendarDate& date) {
+// A day that exists in the calendar, in a year a statement can hold.
+bool is_accepted(const CalendarDate& date) {
   if (date.year < earliest_year) {
     return false;
   }
@@ -167,9 +168,9 @@ std::string format_date(const CalendarDate& date) {
   return std::string(start, end);
 }
 
-// The canonical form itself, YYYY-MM-DD with a date that exists: what the first pattern reads and
-// writes back unchanged. Validation leaves every readable date in this form, so the writers meet it
-// on nearly every transaction.
+// The canonical form itself, YYYY-MM-DD with a date that is accepted: what the first pattern reads
+// and writes back unchanged. Validation leaves every readable date in this form, so the writers
+// meet it on nearly every transaction.
 bool is_canonical_date(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
     return false;
@@ -188,7 +189,7 @@ bool is_canonical_date(std::string_view text) {
     return value;
   };
   const CalendarDate date{number(0, 4), number(5, 2), number(8, 2)};
-  return date.month >= 1 && date.month <= 12 && date.day >= 1 && exists(date);
+  return date.month >= 1 && date.month <= 12 && date.day >= 1 && is_accepted(date);
 }
 
 }  // namespace
@@ -200,7 +201,7 @@ std::optional<std::string> normalize_date_text(std::string_view text) {
   const std::string_view trimmed = trim_white_space(text);
   for (const std::string_view pattern : patterns) {
     const auto date = DateReader(trimmed).read(pattern);
-    if (date && exists(*date)) {
+    if (date && is_accepted(*date)) {
       return format_date(*date);
     }
   }
