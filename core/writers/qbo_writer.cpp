@@ -23,13 +23,29 @@ constexpr std::string_view closing = "</BANKTRANLIST></STMTRS></STMTTRNRS></BANK
 // The tags of one block plus room for an ordinary amount and date.
 constexpr std::size_t block_overhead = 128;
 
+char ofx_text_replacement(char c) {
+  switch (c) {
+    case '<':
+      return '(';
+    case '>':
+      return ')';
+    case '\r':
+    case '\n':
+      return ' ';
+    default:
+      return c;
+  }
+}
+
+// An angle bracket would open a tag and a line break would split the value, so neither reaches
+// the document. Copied in runs between them, since they are rare.
 void append_ofx_text(std::string& out, std::string_view text) {
-  // Copied in runs between the angle brackets, which are rare.
   std::size_t copied = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '<' || text[i] == '>') {
+    const char replacement = ofx_text_replacement(text[i]);
+    if (replacement != text[i]) {
       out.append(text.substr(copied, i - copied));
-      out.push_back(text[i] == '<' ? '(' : ')');
+      out.push_back(replacement);
       copied = i + 1;
     }
   }
@@ -44,17 +60,26 @@ void append_compact_date(std::string& out, std::string_view text) {
   }
 }
 
+// An unreadable date is written as stored, so it is cleaned like any other text value.
+void append_dtposted(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  append_compact_date(out, text);
+  for (std::size_t i = start; i < out.size(); ++i) {
+    out[i] = ofx_text_replacement(out[i]);
+  }
+}
+
 void append_block(std::string& out, const Transaction& t) {
   out.append("<STMTTRN><TRNTYPE>");
   // An ordered comparison: NaN is a debit, negative zero a credit.
   out.append(t.amount >= 0.0 ? "CREDIT" : "DEBIT");
   out.append("<DTPOSTED>");
   const std::optional<std::string> date = normalize_date(t);
-  append_compact_date(out, date ? *date : t.date);
+  append_dtposted(out, date ? *date : t.date);
   out.append("<TRNAMT>");
   append_amount(out, t.amount);
   out.append("<FITID>");
-  out.append(t.fitid ? *t.fitid : t.id);
+  append_ofx_text(out, t.fitid ? *t.fitid : t.id);
   out.append("<NAME>");
   append_ofx_text(out, t.description);
   if (t.memo) {
