@@ -2,6 +2,7 @@
 
 #include "core/date.h"
 #include "core/text.h"
+#include "core/writers/replace_bytes.h"
 
 namespace pennywhistle::core {
 
@@ -15,8 +16,10 @@ constexpr std::size_t row_overhead = 48;
 
 // A TAB would start a new field and a CR or LF a new row, so each becomes one space.
 void append_field(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    out.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+  const std::size_t start = out.size();
+  out.append(text);
+  if (holds_any<'\t', '\r', '\n'>(text)) {
+    replace_bytes<'\t', '\r', '\n'>(out, start, [](char) { return ' '; });
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/date.h"
 #include "core/text.h"
+#include "core/writers/replace_bytes.h"
 
 namespace pennywhistle::core {
 
@@ -23,33 +24,24 @@ constexpr std::string_view closing = "</BANKTRANLIST></STMTRS></STMTTRNRS></BANK
 // The tags of one block plus room for an ordinary amount and date.
 constexpr std::size_t block_overhead = 128;
 
-char ofx_text_replacement(char c) {
-  switch (c) {
-    case '<':
-      return '(';
-    case '>':
-      return ')';
-    case '\r':
-    case '\n':
-      return ' ';
-    default:
-      return c;
-  }
+// An angle bracket would open a tag and a line break would split the value, so neither reaches
+// the document.
+bool needs_cleaning(std::string_view text) {
+  return holds_any<'<', '>', '\r', '\n'>(text);
 }
 
-// An angle bracket would open a tag and a line break would split the value, so neither reaches
-// the document. Copied in runs between them, since they are rare.
+void clean_ofx_text(std::string& out, std::size_t start) {
+  replace_bytes<'<', '>', '\r', '\n'>(out, start, [](char c) {
+    return c == '<' ? '(' : c == '>' ? ')' : ' ';
+  });
+}
+
 void append_ofx_text(std::string& out, std::string_view text) {
-  std::size_t copied = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char replacement = ofx_text_replacement(text[i]);
-    if (replacement != text[i]) {
-      out.append(text.substr(copied, i - copied));
-      out.push_back(replacement);
-      copied = i + 1;
-    }
+  const std::size_t start = out.size();
+  out.append(text);
+  if (needs_cleaning(text)) {
+    clean_ofx_text(out, start);
   }
-  out.append(text.substr(copied));
 }
 
 void append_compact_date(std::string& out, std::string_view text) {
@@ -64,8 +56,8 @@ void append_compact_date(std::string& out, std::string_view text) {
 void append_dtposted(std::string& out, std::string_view text) {
   const std::size_t start = out.size();
   append_compact_date(out, text);
-  for (std::size_t i = start; i < out.size(); ++i) {
-    out[i] = ofx_text_replacement(out[i]);
+  if (needs_cleaning(text)) {
+    clean_ofx_text(out, start);
   }
 }
 
