@@ -107,6 +107,7 @@ CommandAnswer answer_channel_call(const ShellBuilder& builder, const AppContext&
   if (outcome.answers == 0) {
     return CommandAnswer{false, "the command gave no answer"};
   }
+  // Moved out, not copied: the text may be a hundred megabytes.
   return std::move(outcome.answer);
 }
 
