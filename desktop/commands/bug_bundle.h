@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/timestamp.h"
-#include "desktop/commands/private_files.h"
+#include "desktop/platform/private_files.h"
 
 namespace pennywhistle::desktop {
 

@@ -1,6 +1,5 @@
 #include "desktop/commands/command_handler.h"
 
-#include <chrono>
 #include <exception>
 #include <expected>
 
@@ -9,9 +8,9 @@
 #include "desktop/commands/bug_bundle.h"
 #include "desktop/commands/command_arguments.h"
 #include "desktop/commands/diagnostics.h"
-#include "desktop/commands/private_files.h"
 #include "desktop/json/request_reader.h"
 #include "desktop/json/result_writer.h"
+#include "desktop/platform/private_files.h"
 
 namespace pennywhistle::desktop {
 
@@ -91,14 +90,12 @@ CommandAnswer run_diagnostics(const core::Environment& environment) {
   return success(std::move(answer));
 }
 
-CommandAnswer run_export_bug_bundle(const CommandCall& call) {
+CommandAnswer run_export_bug_bundle(const CommandCall& call, const core::Environment& environment) {
   const auto text = read_string_argument(call, "resultJson");
   if (!text) {
     return failure(text.error());
   }
-  auto path = save_bug_bundle(
-      *text, system_temporary_folder(),
-      std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));
+  auto path = save_bug_bundle(*text, system_temporary_folder(), environment.now());
   if (!path) {
     return failure(std::move(path.error()));
   }
@@ -126,7 +123,7 @@ bool command_handler(const CommandCall& call, const core::Environment& environme
   } else if (call.command == diagnostics) {
     answer = run_guarded([&] { return run_diagnostics(environment); });
   } else if (call.command == export_bug_bundle) {
-    answer = run_guarded([&] { return run_export_bug_bundle(call); });
+    answer = run_guarded([&] { return run_export_bug_bundle(call, environment); });
   } else {
     return false;
   }

@@ -1,5 +1,6 @@
-// The file-system calls of the bug bundle, in one place: a folder and files of this user alone
-// inside a folder that other users share. Failures are the system's error codes.
+// The platform seam for files, used by the bug bundle: a folder and files of this user alone
+// inside a folder that other users share. Failures are the system's error codes; the POSIX
+// backend is in posix/.
 #pragma once
 
 #include <expected>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "desktop/commands/private_files.h"
+#include "desktop/platform/private_files.h"
 
 namespace pennywhistle::desktop {
 
