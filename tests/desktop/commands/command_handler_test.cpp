@@ -185,7 +185,9 @@ using ExportBugBundle = TemporaryFolderTest;
 TEST_F(ExportBugBundle, AnswersThePathOfTheSavedFile) {
   const auto outcome = call("export_bug_bundle", R"({"resultJson":"{\"amount\":12}","extra":1})");
   ASSERT_TRUE(outcome.answer.ok) << outcome.answer.text;
-  EXPECT_EQ(std::filesystem::path(outcome.answer.text).parent_path(), root_ / "pennywhistle");
+  // The file is named by the environment's time.
+  EXPECT_EQ(outcome.answer.text,
+            (root_ / "pennywhistle" / "bug-report-20251001-142530.json").string());
   std::ifstream file(outcome.answer.text);
   std::stringstream content;
   content << file.rdbuf();
@@ -197,8 +199,8 @@ TEST_F(ExportBugBundle, SavesUnderATemporaryFolderThatDoesNotExistYet) {
   ::setenv("TMPDIR", (root_ / "missing").c_str(), 1);
   const auto outcome = call("export_bug_bundle", R"({"resultJson":"[]"})");
   ASSERT_TRUE(outcome.answer.ok) << outcome.answer.text;
-  EXPECT_EQ(std::filesystem::path(outcome.answer.text).parent_path(),
-            root_ / "missing" / "pennywhistle");
+  EXPECT_EQ(outcome.answer.text,
+            (root_ / "missing" / "pennywhistle" / "bug-report-20251001-142530.json").string());
 }
 
 TEST_F(ExportBugBundle, AnswersTheBundlesErrorUnchanged) {
