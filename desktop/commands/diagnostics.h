@@ -1,5 +1,5 @@
 // The diagnostics answer: the application's version, the time it was made and three fixed
-// health checks. Nothing is measured; making it cannot fail.
+// health checks, and its compact JSON text. Nothing is measured; making it cannot fail.
 #pragma once
 
 #include <string>
@@ -26,5 +26,8 @@ struct DiagnosticsReport {
 
 // Reads the environment's clock for `generatedAt`.
 [[nodiscard]] DiagnosticsReport build_diagnostics_report(const core::Environment& environment);
+
+// {"appVersion":...,"generatedAt":...,"checks":[{"name":...,"status":...},...]}
+void write_diagnostics_report(std::string& out, const DiagnosticsReport& report);
 
 }  // namespace pennywhistle::desktop

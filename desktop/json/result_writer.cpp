@@ -121,13 +121,6 @@ void write_audit_entry(std::string& out, const core::AuditEntry& entry) {
   object.close();
 }
 
-void write_diagnostic_check(std::string& out, const DiagnosticCheck& check) {
-  ObjectWriter object(out);
-  object.string("name", check.name);
-  object.string("status", check.status);
-  object.close();
-}
-
 void write_conversion_result(std::string& out, const core::ConversionResult& result) {
   ObjectWriter object(out);
   object.array("transactions", result.transactions, write_transaction);
@@ -145,14 +138,6 @@ void write_batch_result(std::string& out, const core::BatchResult& batch) {
   ObjectWriter object(out);
   object.array("results", batch.results, write_conversion_result);
   object.array("failures", batch.failures, write_failure);
-  object.close();
-}
-
-void write_diagnostics_report(std::string& out, const DiagnosticsReport& report) {
-  ObjectWriter object(out);
-  object.string("appVersion", report.appVersion);
-  object.string("generatedAt", report.generatedAt);
-  object.array("checks", report.checks, write_diagnostic_check);
   object.close();
 }
 

@@ -1,4 +1,4 @@
-// The compact JSON answers: a conversion result, a batch result and the diagnostics answer,
+// The compact JSON answers of the conversions: a conversion result and a batch result,
 // written in one pass straight from the records into one growing text, members in fixed order,
 // absent values as null, no white space outside strings.
 #pragma once
@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/records.h"
-#include "desktop/commands/diagnostics.h"
 
 namespace pennywhistle::desktop {
 
@@ -15,12 +14,9 @@ void write_transaction(std::string& out, const core::Transaction& transaction);
 void write_issue(std::string& out, const core::Issue& issue);
 void write_validation_summary(std::string& out, const core::ValidationSummary& summary);
 void write_audit_entry(std::string& out, const core::AuditEntry& entry);
-void write_diagnostic_check(std::string& out, const DiagnosticCheck& check);
 
 // {"results":[...],"failures":[...]}
 void write_batch_result(std::string& out, const core::BatchResult& batch);
-// {"appVersion":...,"generatedAt":...,"checks":[...]}
-void write_diagnostics_report(std::string& out, const DiagnosticsReport& report);
 
 // A room estimate for a result's text, so the answer grows in few steps.
 std::size_t estimated_result_size(const core::ConversionResult& result);

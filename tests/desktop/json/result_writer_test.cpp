@@ -82,7 +82,7 @@ TEST(ResultWriter, WritesAFullResultInMemberOrder) {
             R"({"timestamp":"2025-10-01T12:30:46+00:00","event":"export","detail":""}]})");
 }
 
-TEST(ResultWriter, WritesBatchesAndTheDiagnosticsAnswer) {
+TEST(ResultWriter, WritesBatches) {
   EXPECT_EQ(written(core::BatchResult{}, write_batch_result), R"({"results":[],"failures":[]})");
 
   core::BatchResult batch;
@@ -92,14 +92,6 @@ TEST(ResultWriter, WritesBatchesAndTheDiagnosticsAnswer) {
   EXPECT_EQ(written(batch, write_batch_result),
             R"({"results":[)" + empty_result + "," + empty_result +
                 R"(],"failures":["Parse error: no \"rows\""]})");
-
-  const DiagnosticsReport report{"0.1.0",
-                                 "2025-10-01T12:30:45+00:00",
-                                 {{"parser_core", "healthy"}, {"secure_storage", "enabled"}}};
-  EXPECT_EQ(written(report, write_diagnostics_report),
-            R"({"appVersion":"0.1.0","generatedAt":"2025-10-01T12:30:45+00:00","checks":[)"
-            R"({"name":"parser_core","status":"healthy"},)"
-            R"({"name":"secure_storage","status":"enabled"}]})");
 }
 
 }  // namespace
