@@ -9,6 +9,6 @@
 
 namespace pennywhistle::core {
 
-Result<std::string> validation_report_csv(const std::vector<Issue>& issues);
+[[nodiscard]] Result<std::string> validation_report_csv(const std::vector<Issue>& issues);
 
 }  // namespace pennywhistle::core

@@ -10,6 +10,6 @@
 
 namespace pennywhistle::core {
 
-Result<std::string> validation_report_pdf(const std::vector<Issue>& issues);
+[[nodiscard]] Result<std::string> validation_report_pdf(const std::vector<Issue>& issues);
 
 }  // namespace pennywhistle::core

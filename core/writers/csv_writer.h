@@ -9,6 +9,6 @@
 
 namespace pennywhistle::core {
 
-Result<std::string> export_csv(const std::vector<Transaction>& transactions);
+[[nodiscard]] Result<std::string> export_csv(const std::vector<Transaction>& transactions);
 
 }  // namespace pennywhistle::core

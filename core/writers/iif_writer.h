@@ -10,6 +10,6 @@
 
 namespace pennywhistle::core {
 
-Result<std::string> export_iif(const std::vector<Transaction>& transactions);
+[[nodiscard]] Result<std::string> export_iif(const std::vector<Transaction>& transactions);
 
 }  // namespace pennywhistle::core

@@ -99,18 +99,4 @@ std::string export_qbo(const std::vector<Transaction>& transactions) {
   return out;
 }
 
-std::string escape_ofx_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  append_ofx_text(out, text);
-  return out;
-}
-
-std::string compact_date(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  append_compact_date(out, text);
-  return out;
-}
-
 }  // namespace pennywhistle::core

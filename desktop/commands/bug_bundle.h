@@ -18,16 +18,17 @@ namespace pennywhistle::desktop {
 // The full path of the written file, or one error text: "Invalid result payload: {}" for text
 // that is not JSON, else the system's "{message} (os error {code})". The file name carries `time`;
 // missing folders above the bundle folder are created.
-std::expected<std::string, std::string> save_bug_bundle(
+[[nodiscard]] std::expected<std::string, std::string> save_bug_bundle(
     std::string_view text, const std::filesystem::path& temporary_folder,
     core::UtcNanoseconds time);
 
 // "bug-report-{%Y%m%d-%H%M%S}.json" for a UTC time; from the second try on, "-{try}" comes before
 // the extension.
-std::string bug_bundle_file_name(core::UtcNanoseconds time, unsigned attempt = 1);
+[[nodiscard]] std::string bug_bundle_file_name(core::UtcNanoseconds time, unsigned attempt = 1);
 
 // "pennywhistle", or "pennywhistle-{user}" when that name is held by another user (who would
 // otherwise keep everyone else from saving).
-std::string bug_bundle_folder_name(std::optional<UserId> owner_of_shared_name, UserId user);
+[[nodiscard]] std::string bug_bundle_folder_name(std::optional<UserId> owner_of_shared_name,
+                                                 UserId user);
 
 }  // namespace pennywhistle::desktop

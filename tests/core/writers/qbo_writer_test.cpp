@@ -143,7 +143,7 @@ TEST(QboWriter, KeepsListOrder) {
   EXPECT_LT(written.find("<FITID>2"), written.find("<FITID>1"));
 }
 
-TEST(OfxTextEscape, ReplacesAngleBracketsAndLineBreaksKeepingTheLength) {
+TEST(QboWriter, ReplacesAngleBracketsAndLineBreaksKeepingTheLength) {
   struct Case {
     std::string_view text;
     std::string_view escaped;
@@ -155,14 +155,16 @@ TEST(OfxTextEscape, ReplacesAngleBracketsAndLineBreaksKeepingTheLength) {
       {"a\r\nb\n\r", "a  b  "},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(escape_ofx_text(c.text), c.escaped);
+    const std::string written =
+        export_qbo({{.id = "id", .fitid = "F", .description = std::string(c.text)}});
+    EXPECT_EQ(between(written, "<NAME>", "</STMTTRN>"), c.escaped);
   }
 }
 
-TEST(CompactDate, RemovesEveryDashAndNothingElse) {
+TEST(QboWriter, WritesAnUnreadableDateWithoutItsDashes) {
   struct Case {
-    std::string_view text;
-    std::string_view compact;
+    std::string_view date;
+    std::string_view dtposted;
   };
   const Case cases[] = {
       {"2024-01-15", "20240115"},
@@ -171,7 +173,9 @@ TEST(CompactDate, RemovesEveryDashAndNothingElse) {
       {"a/b", "a/b"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(compact_date(c.text), c.compact);
+    const std::string written =
+        export_qbo({{.id = "id", .fitid = "F", .date = std::string(c.date)}});
+    EXPECT_EQ(between(written, "<DTPOSTED>", "<TRNAMT>"), c.dtposted);
   }
 }
 
