@@ -6,7 +6,7 @@
 
 #include "core/ascii.h"
 #include "core/parsers/line_reading.h"
-#include "core/parsers/regex.h"
+#include "core/regex.h"
 #include "core/text.h"
 #include "core/transaction_id.h"
 #include "core/utf8.h"

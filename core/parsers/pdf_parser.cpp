@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/parsers/regex.h"
+#include "core/regex.h"
 #include "core/text.h"
 #include "core/transaction_id.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/parsers/regex.h"
+#include "core/regex.h"
 #include "desktop/commands/command_arguments.h"
 #include "desktop/shell/app_scheme.h"
 #include "desktop/shell/invoke_key.h"

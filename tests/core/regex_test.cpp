@@ -1,4 +1,4 @@
-#include "core/parsers/regex.h"
+#include "core/regex.h"
 
 #include <gtest/gtest.h>
 
