@@ -1,6 +1,7 @@
-// Deterministic statements for benchmarks and stress tests: the same count and seed always give
-// the same bytes. Every input format the converter reads is produced from one stream of lines, so
-// the formats describe the same transactions.
+// Deterministic statements for the benchmarks, the fuzz targets and the tests: the same count and
+// seed always give the same bytes. Every input format the converter reads is produced from one
+// stream of lines, so the formats describe the same transactions. Also the page's default rules,
+// which the page sends with every conversion.
 #pragma once
 
 #include <cstddef>
