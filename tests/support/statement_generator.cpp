@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "core/transaction_id.h"
+#include "tests/support/fixed_environment.h"
 
 namespace pennywhistle::test_support {
 
@@ -307,7 +308,7 @@ std::string generate_statement(InputFormat format, std::size_t count, std::uint6
 std::vector<core::Transaction> generate_transactions(std::size_t count, std::uint64_t seed) {
   std::vector<core::Transaction> transactions;
   transactions.reserve(count);
-  const core::Environment environment;
+  const core::Environment environment = fixed_environment(seed);
   core::TransactionIdSource ids(environment);
   LineSource lines(seed);
   for (std::size_t i = 0; i < count; ++i) {
@@ -353,7 +354,7 @@ std::vector<core::Issue> generate_issues(std::size_t count, std::uint64_t seed) 
   }};
   std::vector<core::Issue> issues;
   issues.reserve(count);
-  const core::Environment environment;
+  const core::Environment environment = fixed_environment(seed);
   core::TransactionIdSource ids(environment);
   Random random(seed);
   for (std::size_t i = 0; i < count; ++i) {

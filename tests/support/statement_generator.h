@@ -17,7 +17,8 @@ namespace pennywhistle::test_support {
 // the built-in template). ofx, qfx and qbo give the same OFX 1.02 SGML document.
 std::string generate_statement(core::InputFormat format, std::size_t count, std::uint64_t seed = 1);
 
-// The transactions the CSV reader hands over for the CSV statement of the same count and seed.
+// The transactions the CSV reader hands over for the CSV statement of the same count and seed,
+// with ids from the fixed environment of that seed.
 std::vector<core::Transaction> generate_transactions(std::size_t count, std::uint64_t seed = 1);
 
 // Issues as the validation makes them, cycling through its codes.
