@@ -9,6 +9,8 @@
 
 namespace pennywhistle::core {
 
+// Fails only with an Export error naming the first bad sequence when the report would not be
+// valid UTF-8.
 [[nodiscard]] Result<std::string> validation_report_csv(const std::vector<Issue>& issues);
 
 }  // namespace pennywhistle::core

@@ -10,6 +10,7 @@
 
 namespace pennywhistle::core {
 
+// Never fails: text the font cannot draw becomes "?".
 [[nodiscard]] Result<std::string> validation_report_pdf(const std::vector<Issue>& issues);
 
 }  // namespace pennywhistle::core

@@ -10,6 +10,7 @@
 
 namespace pennywhistle::core {
 
+// Never fails: the Result keeps the form the pipeline expects of every writer.
 [[nodiscard]] Result<std::string> export_iif(const std::vector<Transaction>& transactions);
 
 }  // namespace pennywhistle::core

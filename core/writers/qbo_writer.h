@@ -10,6 +10,7 @@
 
 namespace pennywhistle::core {
 
+// Never fails.
 [[nodiscard]] std::string export_qbo(const std::vector<Transaction>& transactions);
 
 }  // namespace pennywhistle::core
