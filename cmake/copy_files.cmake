@@ -1,7 +1,9 @@
 # Copies the listed files (paths relative to SOURCE) into DESTINATION, touching only those whose
 # content changed, so that what depends on an unchanged copy is not redone. Files left in the
 # copy's folders that the list no longer names are removed. Then touches STAMP.
-# Usage: cmake -DSOURCE=... -DDESTINATION=... -DFILES="a;b/c" -DSTAMP=... -P copy_files.cmake
+# Usage: cmake -DSOURCE=... -DDESTINATION=... -DFILES=a,b/c -DSTAMP=... -P copy_files.cmake
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" FILES "${FILES}")
 set(folders)
 foreach(file IN LISTS FILES)
   cmake_path(GET file PARENT_PATH folder)
