@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
   image.width = default_icon_side;
   image.height = default_icon_side;
   image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&image, argv[1], 0, pennywhistle::desktop::default_window_icon().data(),
-                              0, nullptr) == 0) {
+  if (png_image_write_to_file(&image, argv[1], 0,
+                              pennywhistle::desktop::default_window_icon().data(), 0,
+                              nullptr) == 0) {
     std::fprintf(stderr, "cannot write %s: %s\n", argv[1], image.message);
     return 1;
   }
