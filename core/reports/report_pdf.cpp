@@ -56,8 +56,7 @@ std::string page_content(const std::vector<Issue>& issues) {
   std::string entry;
   for (std::size_t i = 0; i < listed; ++i) {
     const Issue& issue = issues[i];
-    entry.clear();
-    entry.append("[").append(severity_label(issue.severity)).append("] ");
+    entry.assign("[").append(severity_label(issue.severity)).append("] ");
     entry.append(issue.code).append(" - ").append(issue.message);
     content.append(" T* ");
     append_pdf_string(content, entry);

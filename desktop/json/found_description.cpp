@@ -12,7 +12,7 @@ void append_unicode_escape(std::string& out, unsigned code) {
   out.append("\\u{");
   char digits[8];
   const auto end = std::to_chars(digits, digits + sizeof digits, code, 16);
-  out.append(digits, static_cast<std::size_t>(end.ptr - digits));
+  out.append(digits, end.ptr);
   out.push_back('}');
 }
 

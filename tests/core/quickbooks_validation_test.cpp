@@ -228,7 +228,7 @@ TEST(QuickBooksValidation, FindsDuplicateFitidsAndRepairsThemOnRequest) {
     SCOPED_TRACE(c.name);
     std::vector<Transaction> transactions;
     for (std::size_t i = 0; i < c.fitids.size(); ++i) {
-      transactions.push_back(clean(std::string("t").append(std::to_string(i))));
+      transactions.push_back(clean("t" + std::to_string(i)));
       transactions.back().fitid = c.fitids[i];
     }
     const auto outcome = validate_for_quickbooks(transactions, c.repair);

@@ -129,8 +129,7 @@ int embed_assets(const fs::path& dir, const fs::path& out_cpp, const fs::path& d
     }
     const std::string name = "asset_" + std::to_string(i);
     write_byte_array(cpp, "unsigned char", name, *compressed);
-    const std::string key =
-        std::string("/").append(files[i].lexically_relative(dir).generic_string());
+    const std::string key = "/" + files[i].lexically_relative(dir).generic_string();
     table << "    {" << quoted(key) << ", " << name << ", " << bytes->size() << "},\n";
     deps += " \\\n  " + depfile_path(files[i].string());
   }
