@@ -30,17 +30,22 @@ function installInvoke() {
   Object.defineProperty(window, 'pennywhistle', { value: Object.freeze({ invoke }) });
 }
 
+// Every request for another host is refused as if there were no network, and its address is
+// added to `elsewhere`, so a test can show that the page asks no other host for anything.
 export async function openPage(
   browser: Browser,
   origin: string,
   path: string,
   viewport = { width: 1280, height: 840 },
+  elsewhere: string[] = [],
 ): Promise<Page> {
   const context = await browser.newContext({ viewport });
-  // The machine has no network; make that certain, so the web fonts always fall back.
   await context.route(
     (url) => url.origin !== origin,
-    (route) => route.abort('internetdisconnected'),
+    (route) => {
+      elsewhere.push(route.request().url());
+      return route.abort('internetdisconnected');
+    },
   );
   await context.addInitScript(installInvoke);
   const page = await context.newPage();

@@ -103,19 +103,48 @@ describe('the form', () => {
 });
 
 describe('the fonts', () => {
-  it('ask for the web fonts and fall back to the generic families without the network', async () => {
+  it('come from the page itself, which asks no other host for anything', async () => {
     const page = await session.open('/');
     const family = (selector: string) =>
       page.locator(selector).first().evaluate((element) => getComputedStyle(element).fontFamily);
     expect(await family('body')).toBe('"Space Grotesk", sans-serif');
     expect(await family('button')).toBe('"Space Grotesk", sans-serif');
     expect(await family('textarea')).toBe('"IBM Plex Mono", monospace');
-    const imported = await page.evaluate(() =>
-      [...document.styleSheets].flatMap((sheet) =>
-        [...sheet.cssRules].filter((rule) => rule instanceof CSSImportRule).map((rule) => (rule as CSSImportRule).href),
-      ),
+
+    const faces = await page.evaluate(async () => {
+      const wanted = ['"Space Grotesk"', '"IBM Plex Mono"'].flatMap((name) =>
+        ['400', '500', '700'].map((weight) => `${weight} 1em ${name}`),
+      );
+      const loaded = await Promise.all(wanted.map((font) => document.fonts.load(font)));
+      return loaded.flat().map((face) => `${face.family} ${face.weight} ${face.status}`);
+    });
+    // Plex Mono has no 700: its nearest face, 500, answers for it.
+    expect(faces).toEqual([
+      'Space Grotesk 400 loaded',
+      'Space Grotesk 500 loaded',
+      'Space Grotesk 700 loaded',
+      'IBM Plex Mono 400 loaded',
+      'IBM Plex Mono 500 loaded',
+      'IBM Plex Mono 500 loaded',
+    ]);
+    const fontFiles = await page.evaluate(() =>
+      performance
+        .getEntriesByType('resource')
+        .map((entry) => entry.name)
+        .filter((name) => name.endsWith('.woff2')),
     );
-    expect(imported).toHaveLength(1);
-    expect(imported[0]).toMatch(/family=IBM\+Plex\+Mono:wght@400;500&family=Space\+Grotesk:wght@400;500;700&display=swap$/);
+    expect(fontFiles).toHaveLength(5);
+    for (const file of fontFiles) expect(new URL(file).origin).toBe(session.server.origin);
+
+    // A conversion with its repair-guide links and the other route ask no other host either.
+    await page.getByRole('button', { name: 'Convert + Validate' }).click();
+    await expect.poll(() => page.locator('.issue-list li').count()).toBeGreaterThan(0);
+    await page.getByRole('link', { name: 'Diagnostics' }).click();
+    await expect.poll(() => page.locator('.diagnostics').count()).toBe(1);
+    expect(session.elsewhere).toEqual([]);
+
+    // What the check would catch.
+    await page.evaluate(() => fetch('https://fonts.example/css').catch(() => undefined));
+    expect(session.elsewhere).toEqual(['https://fonts.example/css']);
   });
 });
