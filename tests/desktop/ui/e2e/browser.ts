@@ -19,9 +19,13 @@ export function launchBrowser(): Promise<Browser> {
 }
 
 // The window's contract: pennywhistle.invoke(command, args) resolves with the success text and
-// rejects with the error text as a plain string.
+// rejects with the error text as a plain string. Each call is noted in `pageTimeline`, where a
+// test may note other moments of the page beside it.
 function installInvoke() {
+  const timeline: string[] = [];
+  Object.defineProperty(window, 'pageTimeline', { value: timeline });
   async function invoke(command: string, args: Record<string, unknown>) {
+    timeline.push(`invoke ${command}`);
     const response = await fetch('/__invoke', { method: 'POST', body: JSON.stringify({ command, args }) });
     const { ok, answer } = (await response.json()) as { ok: boolean; answer: string };
     if (!ok) throw answer;

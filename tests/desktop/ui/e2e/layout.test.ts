@@ -14,25 +14,36 @@ async function layoutAt(width: number) {
   const [form, results] = [await box(page, 'form.panel'), await box(page, '.converter-grid > div.panel')];
   const [from, to] = [await box(page, 'label:has-text("Rename From")'), await box(page, 'label:has-text("Rename To")')];
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth);
-  return { form, results, from, to, overflow };
+  // Controls that reach past their label or the card, by how many pixels.
+  const spills = await page.evaluate(() => {
+    const card = document.querySelector('form.panel')!.getBoundingClientRect();
+    return [...document.querySelectorAll('form.panel label')].flatMap((label) => {
+      const control = label.querySelector('input, select, textarea')!.getBoundingClientRect();
+      const right = Math.min(label.getBoundingClientRect().right, card.right - 16);
+      return control.right > right + 0.5 ? [`${label.textContent}: ${control.right - right}`] : [];
+    });
+  });
+  return { form, results, from, to, overflow, spills };
 }
 
 describe('the layout', () => {
   it.each([600, 959])('stacks everything in one column at %i pixels', async (width) => {
-    const { form, results, from, to, overflow } = await layoutAt(width);
+    const { form, results, from, to, overflow, spills } = await layoutAt(width);
     expect(results.y).toBeGreaterThanOrEqual(form.y + form.height);
     expect(to.y).toBeGreaterThanOrEqual(from.y + from.height);
     expect(overflow).toBe(false);
+    expect(spills).toEqual([]);
   });
 
-  it.each([960, 1280])('sets the panels and the field pairs side by side from 960 pixels (%i)', async (width) => {
-    const { form, results, from, to, overflow } = await layoutAt(width);
+  it.each([960, 980, 1000, 1280])('sets the panels and the field pairs side by side from 960 pixels (%i)', async (width) => {
+    const { form, results, from, to, overflow, spills } = await layoutAt(width);
     expect(results.y).toBe(form.y);
     expect(results.x).toBeGreaterThanOrEqual(form.x + form.width);
     expect(Math.abs(results.width - form.width)).toBeLessThan(1);
     expect(to.y).toBe(from.y);
     expect(to.x).toBeGreaterThanOrEqual(from.x + from.width);
     expect(overflow).toBe(false);
+    expect(spills).toEqual([]);
   });
 
   it('keeps the column at most 1280 pixels wide, centred', async () => {
