@@ -42,7 +42,7 @@ export function WindowList<T>({ className, items, estimatedHeight, renderItem }:
   });
 
   return (
-    <ul className={className} ref={listRef} style={{ position: 'relative', height: virtualizer.getTotalSize() }}>
+    <ul className={className} ref={listRef} style={{ position: 'relative', height: virtualizer.getTotalSize(), overflowAnchor: 'none' }}>
       {virtualizer.getVirtualItems().map((row) => (
         <li
           key={row.key}
@@ -52,10 +52,9 @@ export function WindowList<T>({ className, items, estimatedHeight, renderItem }:
           aria-setsize={items.length}
           style={{
             position: 'absolute',
-            top: 0,
             left: 0,
             width: '100%',
-            transform: `translateY(${row.start - placement.top}px)`,
+            top: row.start - placement.top,
           }}
         >
           {renderItem(items[row.index])}

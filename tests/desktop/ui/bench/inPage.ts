@@ -2,7 +2,7 @@
 // text (by Playwright, or by WebDriver to the real window), so it may use nothing from outside.
 
 export interface ConversionTimes {
-  // From the click to the first frame after "Processing..." reached the document, in ms.
+  // From the click to the start of the frame that paints "Processing...", in ms.
   busyShown: number | null;
   // From the click to the first frame after the result's counts reached the document, in ms.
   resultShown: number;
@@ -39,7 +39,7 @@ export async function convertAndTime(count: number): Promise<ConversionTimes> {
     const observer = new MutationObserver(() => {
       if (!busySeen && button.textContent === 'Processing...') {
         busySeen = true;
-        void nextFrame().then(() => (busyShown ??= performance.now() - start));
+        requestAnimationFrame(() => (busyShown ??= performance.now() - start));
       }
       if (document.querySelector('.stats') !== null) {
         observer.disconnect();

@@ -1,9 +1,10 @@
 // The page benchmark: click to result shown for generated CSV statements, in Chromium against the
 // real command handler and in the real window under Xvfb, then the time of a scroll step through
 // the shown result. It prints figures and checks nothing; run it with `npm run bench:page`.
-// PENNYWHISTLE_BENCH_SIZES (default 10000,100000), PENNYWHISTLE_BENCH_RUNS (default 2) and
-// PENNYWHISTLE_WINDOW (the WebDriver build of the window) choose what runs; PENNYWHISTLE_BENCH_SHOTS
-// names a folder for a screenshot of each place after its last run.
+// PENNYWHISTLE_BENCH_SIZES (default 10000,100000), PENNYWHISTLE_BENCH_RUNS (default 2),
+// PENNYWHISTLE_BENCH_PLACES (default chromium,window) and PENNYWHISTLE_WINDOW (the WebDriver build
+// of the window) choose what runs; PENNYWHISTLE_BENCH_SHOTS names a folder for a screenshot of
+// each place after its last run.
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,6 +16,7 @@ import { RealWindow } from './realWindow';
 
 const sizes = (process.env.PENNYWHISTLE_BENCH_SIZES ?? '10000,100000').split(',').map(Number);
 const runs = Number(process.env.PENNYWHISTLE_BENCH_RUNS ?? 2);
+const places = (process.env.PENNYWHISTLE_BENCH_PLACES ?? 'chromium,window').split(',');
 const windowExecutable =
   process.env.PENNYWHISTLE_WINDOW ??
   fileURLToPath(new URL('../../../../build/tests/desktop/pennywhistle-automation', import.meta.url));
@@ -65,33 +67,37 @@ it('times click to result and scrolling', { timeout: 3_600_000 }, async () => {
       '|---|---:|---:|---:|---:|---:|---:|',
   );
 
-  const server = await PageServer.start(distDirectory(), invokeExecutable(), process.env);
-  const chrome = await launchBrowser();
-  try {
-    let page = await openPage(chrome, server.origin, '/');
-    await measure({
-      where: 'Chromium, real handler',
-      async fresh() {
-        await page.context().close();
-        page = await openPage(chrome, server.origin, '/');
-      },
-      evaluate: (fn, arg) => page.evaluate(fn, arg),
-      screenshot: () => page.screenshot(),
-    });
-  } finally {
-    await chrome.close();
-    await server.close();
+  if (places.includes('chromium')) {
+    const server = await PageServer.start(distDirectory(), invokeExecutable(), process.env);
+    const chrome = await launchBrowser();
+    try {
+      let page = await openPage(chrome, server.origin, '/');
+      await measure({
+        where: 'Chromium, real handler',
+        async fresh() {
+          await page.context().close();
+          page = await openPage(chrome, server.origin, '/');
+        },
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        screenshot: () => page.screenshot(),
+      });
+    } finally {
+      await chrome.close();
+      await server.close();
+    }
   }
 
-  const realWindow = await RealWindow.open(windowExecutable);
-  try {
-    await measure({
-      where: 'real window, Xvfb',
-      fresh: () => realWindow.reload(),
-      evaluate: (fn, arg) => realWindow.evaluate(fn, arg),
-      screenshot: () => realWindow.screenshot(),
-    });
-  } finally {
-    await realWindow.close();
+  if (places.includes('window')) {
+    const realWindow = await RealWindow.open(windowExecutable);
+    try {
+      await measure({
+        where: 'real window, Xvfb',
+        fresh: () => realWindow.reload(),
+        evaluate: (fn, arg) => realWindow.evaluate(fn, arg),
+        screenshot: () => realWindow.screenshot(),
+      });
+    } finally {
+      await realWindow.close();
+    }
   }
 });

@@ -51,13 +51,16 @@ export class RealWindow {
       const created = await call(driver, 'POST', '/session', {
         capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: executable, args: [] } } },
       });
-      const window = new RealWindow(processes, work, driver, (created as { sessionId: string }).sessionId);
+      const session = (created as { sessionId: string }).sessionId;
+      // A conversion of 100,000 transactions outlasts WebDriver's default 30 s for a script.
+      await call(driver, 'POST', `/session/${session}/timeouts`, { script: 600_000 });
+      const window = new RealWindow(processes, work, driver, session);
       await until('the page', async () =>
         (await window.run('return document.querySelector("form.panel") !== null')) === true ? true : undefined,
       );
       return window;
     } catch (error) {
-      for (const child of processes) child.kill();
+      await stop(processes);
       rmSync(work, { recursive: true, force: true });
       throw error;
     }
@@ -90,12 +93,22 @@ export class RealWindow {
 
   async close(): Promise<void> {
     await call(this.driver, 'DELETE', `/session/${this.session}`).catch(() => undefined);
-    for (const child of this.processes.reverse()) child.kill();
+    await stop(this.processes);
     rmSync(this.work, { recursive: true, force: true });
   }
 
   private run(script: string): Promise<unknown> {
     return call(this.driver, 'POST', `/session/${this.session}/execute/sync`, { script, args: [] });
+  }
+}
+
+// Ends the driver, then the X server, each waited for, so nothing writes to the scratch folder.
+async function stop(processes: ChildProcess[]): Promise<void> {
+  for (const child of [...processes].reverse()) {
+    if (child.exitCode !== null || child.signalCode !== null) continue;
+    const ended = new Promise((done) => child.once('exit', done));
+    child.kill();
+    await ended;
   }
 }
 
