@@ -78,12 +78,14 @@ export class RealWindow {
     return value as R;
   }
 
-  // Loads the page afresh, as a new start of the window shows it.
+  // Loads the page afresh, as a new start of the window shows it. The old document is marked, so
+  // its form, still there while a large result unloads, is not taken for the new one.
   async reload(): Promise<void> {
-    await this.run('location.reload()');
-    await sleep(200);
+    await this.run('window.benchUnloading = true; location.reload()');
     await until('the page', async () =>
-      (await this.run('return document.querySelector("form.panel") !== null')) === true ? true : undefined,
+      (await this.run('return !window.benchUnloading && document.querySelector("form.panel") !== null')) === true
+        ? true
+        : undefined,
     );
   }
 
