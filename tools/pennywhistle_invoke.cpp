@@ -2,6 +2,7 @@
 // Reads JSON Lines on standard input, each {"command": NAME, "args": OBJECT}, and writes one
 // compact line per input line, {"ok": true|false, "answer": TEXT}, flushed at once.
 
+#include <array>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "desktop/commands/command_handler.h"
 #include "desktop/json/json_cursor.h"
 #include "desktop/json/json_text.h"
+#include "desktop/json/record_reader.h"
 
 namespace {
 
@@ -20,69 +22,37 @@ struct Invocation {
   std::string arguments_json = "{}";
 };
 
-JsonRead<Invocation> read_invocation_members(JsonCursor& cursor) {
-  Invocation invocation;
-  bool first = true;
-  bool has_command = false;
-  bool has_arguments = false;
-  while (true) {
-    const auto name_text = cursor.next_member_name(first);
-    if (!name_text) {
-      return std::unexpected(name_text.error());
-    }
-    if (!*name_text) {
-      break;
-    }
-    const std::string name(**name_text);
-    const bool is_command = name == "command";
-    const bool is_arguments = name == "args";
-    if ((is_command && has_command) || (is_arguments && has_arguments)) {
-      return std::unexpected(JsonError{"duplicate field `" + name + "`", std::nullopt});
-    }
-    if (auto colon = cursor.read_colon(); !colon) {
-      return std::unexpected(colon.error());
-    }
-    if (is_command) {
-      has_command = true;
-      const auto peek = cursor.peek_token();
-      if (!peek || *peek != '"') {
-        return std::unexpected(peek ? cursor.invalid_type("a string")
-                                    : cursor.error_at_next("EOF while parsing a value"));
-      }
-      cursor.advance();
-      const auto command = cursor.read_string_body();
-      if (!command) {
-        return std::unexpected(command.error());
-      }
-      invocation.command = *command;
-      continue;
-    }
-    cursor.peek_token();
-    const auto start = cursor.index();
-    if (auto skipped = cursor.skip_value(); !skipped) {
-      return std::unexpected(skipped.error());
-    }
-    if (is_arguments) {
-      has_arguments = true;
-      invocation.arguments_json = cursor.text().substr(start, cursor.index() - start);
-    }
+constexpr std::array<std::string_view, 2> invocation_members{"command", "args"};
+
+JsonRead<void> read_invocation_member(JsonCursor& cursor, Invocation& invocation,
+                                      std::size_t member) {
+  if (member == 0) {
+    return store(read_string(cursor), invocation.command);
   }
-  if (!has_command) {
-    return std::unexpected(JsonError{"missing field `command`", std::nullopt});
+  cursor.peek_token();
+  const auto start = cursor.index();
+  if (auto skipped = cursor.skip_value(); !skipped) {
+    return skipped;
   }
-  return invocation;
+  invocation.arguments_json = cursor.text().substr(start, cursor.index() - start);
+  return {};
 }
+
+// Only the object form: a line is never an array.
+constexpr RecordForm<Invocation> invocation_form{"an object with command and args", "",
+                                                 invocation_members, 0b10, read_invocation_member};
 
 std::expected<Invocation, std::string> read_invocation(std::string_view line) {
   return read_whole_text<Invocation>(line, [](JsonCursor& cursor) -> JsonRead<Invocation> {
-    const auto peek = cursor.peek_token();
+    const auto peek = peek_value(cursor);
     if (!peek) {
-      return std::unexpected(cursor.error_at_next("EOF while parsing a value"));
+      return std::unexpected(peek.error());
     }
     if (*peek != '{') {
-      return std::unexpected(cursor.invalid_type("an object with command and args"));
+      return std::unexpected(cursor.invalid_type(invocation_form.expecting));
     }
-    return read_bracketed<Invocation>(cursor, '{', [&] { return read_invocation_members(cursor); });
+    return read_bracketed<Invocation>(cursor, '{',
+                                      [&] { return read_object_members(cursor, invocation_form); });
   });
 }
 
@@ -91,16 +61,11 @@ CommandAnswer answer_line(std::string_view line) {
   if (!invocation) {
     return CommandAnswer{false, "Unreadable line: " + invocation.error()};
   }
-  CommandAnswer answer;
-  const bool handled = command_handler(CommandCall{
-      .command = invocation->command,
-      .arguments_json = invocation->arguments_json,
-      .respond = [&](CommandAnswer given) { answer = std::move(given); },
-  });
-  if (!handled) {
+  CallOutcome call = call_command(invocation->command, invocation->arguments_json);
+  if (!call.handled) {
     return CommandAnswer{false, command_not_found(invocation->command)};
   }
-  return answer;
+  return std::move(call.answer);
 }
 
 }  // namespace
