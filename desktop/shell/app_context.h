@@ -43,7 +43,7 @@ struct AppContext {
 };
 
 // Fails when the grant names a permission set that no table knows.
-std::expected<AppContext, std::string> build_app_context(const AppConfig& config,
-                                                         std::span<const EmbeddedAsset> assets);
+[[nodiscard]] std::expected<AppContext, std::string> build_app_context(
+    const AppConfig& config, std::span<const EmbeddedAsset> assets);
 
 }  // namespace pennywhistle::desktop

@@ -13,9 +13,9 @@ inline constexpr std::string_view app_origin = "pennywhistle://localhost";
 
 // The address at which the window opens a page of the assets. "index.html" opens as the origin's
 // root, "/", the path at which the page's router shows its first view.
-std::string app_page_address(std::string_view page);
+[[nodiscard]] std::string app_page_address(std::string_view page);
 
 // True for the origin itself and for any address under it.
-bool is_app_address(std::string_view address);
+[[nodiscard]] bool is_app_address(std::string_view address);
 
 }  // namespace pennywhistle::desktop

@@ -11,7 +11,7 @@
 namespace pennywhistle::desktop {
 
 // The loop's exit code once the window has closed, or why the application could not start.
-std::expected<int, std::string> run_application(const ShellBuilder& builder,
-                                                const AppContext& context);
+[[nodiscard]] std::expected<int, std::string> run_application(const ShellBuilder& builder,
+                                                              const AppContext& context);
 
 }  // namespace pennywhistle::desktop

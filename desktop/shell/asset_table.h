@@ -23,18 +23,18 @@ struct ServedAsset {
 };
 
 // The request path percent-decoded, without a trailing "/", and "/index.html" for an empty one.
-std::string normalize_asset_path(std::string_view request_path);
+[[nodiscard]] std::string normalize_asset_path(std::string_view request_path);
 
 // The first asset among: the path, the path + ".html", the path + "/index.html", "/index.html".
 // Null only when the table lacks "/index.html" too.
-const EmbeddedAsset* find_asset(std::span<const EmbeddedAsset> assets,
-                                std::string_view request_path);
+[[nodiscard]] const EmbeddedAsset* find_asset(std::span<const EmbeddedAsset> assets,
+                                              std::string_view request_path);
 
 // The asset's bytes, or a message when its stream is damaged.
-std::expected<std::string, std::string> decompress_asset(const EmbeddedAsset& asset);
+[[nodiscard]] std::expected<std::string, std::string> decompress_asset(const EmbeddedAsset& asset);
 
 // What the private scheme answers for a path.
-std::expected<ServedAsset, std::string> serve_asset(std::span<const EmbeddedAsset> assets,
-                                                    std::string_view request_path);
+[[nodiscard]] std::expected<ServedAsset, std::string> serve_asset(
+    std::span<const EmbeddedAsset> assets, std::string_view request_path);
 
 }  // namespace pennywhistle::desktop

@@ -24,10 +24,12 @@ struct ChannelCall {
 // Opens an address with the system's default handler for it; the system's error text on failure.
 using OpenWithSystem = std::expected<void, std::string> (*)(std::string_view address);
 
-CommandAnswer answer_channel_call(const ShellBuilder& builder, const AppContext& context,
-                                  OpenWithSystem open_with_system, const ChannelCall& call);
+[[nodiscard]] CommandAnswer answer_channel_call(const ShellBuilder& builder,
+                                                const AppContext& context,
+                                                OpenWithSystem open_with_system,
+                                                const ChannelCall& call);
 
 // The shell plug-in's open pattern: ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+
-bool matches_shell_open_pattern(std::string_view address);
+[[nodiscard]] bool matches_shell_open_pattern(std::string_view address);
 
 }  // namespace pennywhistle::desktop

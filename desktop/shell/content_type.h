@@ -6,6 +6,6 @@
 namespace pennywhistle::desktop {
 
 // "application/octet-stream" for an extension outside the table.
-std::string_view content_type_for(std::string_view key);
+[[nodiscard]] std::string_view content_type_for(std::string_view key);
 
 }  // namespace pennywhistle::desktop

@@ -7,6 +7,6 @@ namespace pennywhistle::desktop {
 
 inline constexpr int default_icon_side = 32;
 
-std::span<const unsigned char, 4096> default_window_icon();
+[[nodiscard]] std::span<const unsigned char, 4096> default_window_icon();
 
 }  // namespace pennywhistle::desktop

@@ -8,6 +8,6 @@
 
 namespace pennywhistle::desktop {
 
-std::span<const EmbeddedAsset> embedded_assets();
+[[nodiscard]] std::span<const EmbeddedAsset> embedded_assets();
 
 }  // namespace pennywhistle::desktop

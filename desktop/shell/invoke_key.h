@@ -8,9 +8,9 @@
 namespace pennywhistle::desktop {
 
 // 32 random bytes as 64 lower-case hex digits.
-std::string new_invoke_key();
+[[nodiscard]] std::string new_invoke_key();
 
 // Compares in time that does not depend on where the texts differ.
-bool invoke_key_matches(std::string_view expected, std::string_view given);
+[[nodiscard]] bool invoke_key_matches(std::string_view expected, std::string_view given);
 
 }  // namespace pennywhistle::desktop

@@ -8,12 +8,12 @@
 namespace pennywhistle::desktop {
 
 // The command channel's function, still to be called with the key (see invoke_script_for_key).
-std::string_view invoke_script();
+[[nodiscard]] std::string_view invoke_script();
 // The shell plug-in's and the opener plug-in's link-click scripts.
-std::string_view shell_open_links_script();
-std::string_view opener_open_links_script();
+[[nodiscard]] std::string_view shell_open_links_script();
+[[nodiscard]] std::string_view opener_open_links_script();
 
 // The invoke script called with this launch's key: the text that is placed into the page.
-std::string invoke_script_for_key(std::string_view key);
+[[nodiscard]] std::string invoke_script_for_key(std::string_view key);
 
 }  // namespace pennywhistle::desktop

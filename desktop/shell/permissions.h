@@ -23,14 +23,16 @@ struct PermissionSet {
 using GrantedSets = std::vector<const PermissionSet*>;
 
 // The sets that a grant names, in its order; fails on a name that no table knows.
-std::expected<GrantedSets, std::string> resolve_grant(std::span<const std::string_view> grant);
+[[nodiscard]] std::expected<GrantedSets, std::string> resolve_grant(
+    std::span<const std::string_view> grant);
 
-bool is_permitted(const GrantedSets& granted, std::string_view plugin, std::string_view command);
+[[nodiscard]] bool is_permitted(const GrantedSets& granted, std::string_view plugin,
+                                std::string_view command);
 
 // True when a granted set that allows the command has a scope pattern matching the address.
-bool address_in_scope(const GrantedSets& granted, std::string_view plugin, std::string_view command,
-                      std::string_view address);
+[[nodiscard]] bool address_in_scope(const GrantedSets& granted, std::string_view plugin,
+                                    std::string_view command, std::string_view address);
 
-bool matches_scope_pattern(std::string_view pattern, std::string_view address);
+[[nodiscard]] bool matches_scope_pattern(std::string_view pattern, std::string_view address);
 
 }  // namespace pennywhistle::desktop

@@ -26,11 +26,11 @@ struct ShellBuilder {
 };
 
 // A fresh key, no plug-in, and a command handler that takes no command.
-ShellBuilder make_shell_builder();
+[[nodiscard]] ShellBuilder make_shell_builder();
 
 // A plug-in's name is lower-case letters, digits and "-", so it cannot break a command name apart.
-std::expected<Plugin, std::string> build_plugin(std::string_view name,
-                                                std::string_view page_script);
+[[nodiscard]] std::expected<Plugin, std::string> build_plugin(std::string_view name,
+                                                              std::string_view page_script);
 
 void add_plugin(ShellBuilder& builder, Plugin plugin);
 void set_command_handler(ShellBuilder& builder, CommandHandler handler);
