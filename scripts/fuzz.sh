@@ -50,7 +50,7 @@ for seeds in "${targets[@]}"; do
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="$artifacts/$name-" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units' "$log" || true
-    grep -E '^#[0-9]+ +DONE ' "$log" | sed -E 's/.*(cov: [0-9]+ ft: [0-9]+).*/\1/' || true
+    grep -E '^#[0-9]+\s+DONE' "$log" | sed -E 's/.*(cov: [0-9]+ ft: [0-9]+).*/\1/' || true
   else
     echo "fuzz_$name FAILED; the last lines of $log:"
     tail -n 40 "$log"
