@@ -47,22 +47,16 @@ void ConvertOfxFitids(benchmark::State& state, bool colliding) {
   state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK_CAPTURE(ConvertOfxFitids, colliding, true)
-    ->Arg(1000)
-    ->Arg(12'500)
-    ->Arg(25'000)
-    ->Arg(50'000)
-    ->Arg(largest)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(ConvertOfxFitids, ordinary, false)
-    ->Arg(1000)
-    ->Arg(12'500)
-    ->Arg(25'000)
-    ->Arg(50'000)
-    ->Arg(largest)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+void sizes(benchmark::internal::Benchmark* benchmark) {
+  for (const std::int64_t count : {std::int64_t{1000}, std::int64_t{12'500}, std::int64_t{25'000},
+                                   std::int64_t{50'000}, largest}) {
+    benchmark->Arg(count);
+  }
+  benchmark->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
+BENCHMARK_CAPTURE(ConvertOfxFitids, colliding, true)->Apply(sizes);
+BENCHMARK_CAPTURE(ConvertOfxFitids, ordinary, false)->Apply(sizes);
 
 }  // namespace
 }  // namespace pennywhistle::bench

@@ -10,12 +10,11 @@
 #include <string_view>
 
 #include "desktop/commands/command_handler.h"
-#include "desktop/json/json_text.h"
 #include "desktop/shell/app_context.h"
 #include "desktop/shell/command_channel.h"
 #include "desktop/shell/page_scripts.h"
 #include "desktop/shell/shell_builder.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz/command_support.h"
 
 namespace {
 
@@ -126,12 +125,7 @@ std::string arguments(FuzzedDataProvider& input) {
   const std::string_view name = input.ConsumeBool() ? "path" : "url";
   std::string address = input.ConsumeBool() ? std::string(input.PickValueInArray(open_forms)) : "";
   address += input.ConsumeRandomLengthString(120);
-  std::string text = "{";
-  append_json_string(text, name);
-  text.push_back(':');
-  append_json_string(text, address);
-  text.push_back('}');
-  return text;
+  return pennywhistle::fuzz::one_text_argument(name, address);
 }
 
 }  // namespace

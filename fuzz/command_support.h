@@ -12,14 +12,20 @@
 
 namespace pennywhistle::fuzz {
 
+// {"key":"text"}, the arguments of a call that takes one text.
+inline std::string one_text_argument(std::string_view key, std::string_view text) {
+  std::string arguments = "{";
+  desktop::append_json_string(arguments, key);
+  arguments.push_back(':');
+  desktop::append_json_string(arguments, text);
+  arguments.push_back('}');
+  return arguments;
+}
+
 inline void call_and_check(std::string_view command, std::string_view key, std::string_view text,
                            std::string_view refusal_prefix) {
   using namespace pennywhistle::desktop;
-  std::string arguments = "{";
-  append_json_string(arguments, key);
-  arguments.push_back(':');
-  append_json_string(arguments, text);
-  arguments.push_back('}');
+  const std::string arguments = one_text_argument(key, text);
 
   int answers = 0;
   CommandAnswer answer;
