@@ -11,7 +11,7 @@ namespace {
 
 // The hash starts from seed ^ (length * m) and mixes in each eight-byte block b as
 // s = (s ^ mix(b)) * m, where mix(b) = shift(b * m) * m; every step can be undone. So for any
-// first block, the second block that leads to a chosen state can be computed; about one in five
+// first block, the second block that leads to a chosen state can be computed; about one in three
 // thousand of those is printable. Texts of one length that reach one state share the hash.
 constexpr std::uint64_t m = 0xc6a4a7935bd1e995;
 constexpr std::uint64_t seed = 0xc70f6907;
@@ -40,11 +40,11 @@ constexpr std::uint64_t unmix(std::uint64_t mixed) {
   return shift(mixed * m_inverse) * m_inverse;
 }
 
+// Printable ASCII but the blank, which readers trim, and "<", which opens an OFX tag.
 constexpr std::array<bool, 256> allowed = [] {
   std::array<bool, 256> table{};
   for (int c = '!'; c < 0x7F; ++c) {
-    table[static_cast<std::size_t>(c)] =
-        std::string_view(R"("&',<>\)").find(static_cast<char>(c)) == std::string_view::npos;
+    table[static_cast<std::size_t>(c)] = c != '<';
   }
   return table;
 }();
@@ -62,20 +62,25 @@ bool allowed_block(std::uint64_t block) {
 class FirstBlocks {
  public:
   std::uint64_t next() {
-    for (std::size_t i = 0; i < 8 && ++digits_[i] == alphabet.size(); ++i) {
-      digits_[i] = 0;
-    }
-    std::uint64_t block = 0;
     for (std::size_t i = 0; i < 8; ++i) {
-      block |= std::uint64_t{static_cast<unsigned char>(alphabet[digits_[i]])} << (8 * i);
+      const bool carry = ++digits_[i] == alphabet.size();
+      if (carry) {
+        digits_[i] = 0;
+      }
+      block_ &= ~(std::uint64_t{0xFF} << (8 * i));
+      block_ |= std::uint64_t{static_cast<unsigned char>(alphabet[digits_[i]])} << (8 * i);
+      if (!carry) {
+        break;
+      }
     }
-    return block;
+    return block_;
   }
 
  private:
   static constexpr std::string_view alphabet =
       "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::array<std::size_t, 8> digits_{};
+  std::uint64_t block_ = 0x3030'3030'3030'3030;  // "00000000"
 };
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 namespace pennywhistle::bench {
 
-// `count` distinct 16-byte texts of printable ASCII without blanks, quotes, commas, backslashes,
-// "<", ">" or "&", that all have one std::hash value. About two seconds a hundred thousand.
+// `count` distinct 16-byte texts of printable ASCII without blanks or "<", that all have one
+// std::hash value. A few seconds a hundred thousand.
 std::vector<std::string> std_hash_colliding_texts(std::size_t count);
 
 }  // namespace pennywhistle::bench
