@@ -28,16 +28,16 @@ inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-template <typename T>
-void require_result_or_parse_error(const core::Result<T>& result) {
-  if (!result && result.error().kind != core::ErrorKind::Parse) {
-    std::abort();
-  }
-}
-
 [[noreturn]] inline void fail(std::string_view why) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(why.size()), why.data());
   std::abort();
+}
+
+template <typename T>
+void require_result_or_parse_error(const core::Result<T>& result) {
+  if (!result && result.error().kind != core::ErrorKind::Parse) {
+    fail("a failure other than a reader's: " + core::describe_error(result.error()));
+  }
 }
 
 inline core::Result<std::vector<core::Transaction>> read_output(

@@ -1,14 +1,15 @@
 // Requests built from the fuzzer's bytes as the page would write them: any input and output
 // format, rename, category and split rules, a user's PDF template or none, either repair setting
 // and the rest of the bytes as the statement. Each goes as JSON text through convert_payload, so
-// the template and the rules are reached through the request reader, and straight into the
-// conversion, whose output must read back as the transactions listed.
+// the template and the rules are reached through the request reader, and, as read, straight into
+// the conversion, whose output must read back as the transactions listed.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
 #include <limits>
 
 #include "bench/page_request.h"
+#include "desktop/json/request_reader.h"
 #include "fuzz/command_support.h"
 
 namespace {
@@ -75,8 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   request.raw = input.ConsumeRemainingBytesAsString();
 
-  fuzz::call_and_check("convert_payload", "requestJson", bench::request_json(request),
-                       "Invalid request JSON: ");
-  fuzz::convert_and_check(request);
+  const std::string text = bench::request_json(request);
+  fuzz::call_and_check("convert_payload", "requestJson", text, "Invalid request JSON: ");
+  // The request as the command reads it: texts that are not UTF-8 never get past the reader.
+  if (const auto read = desktop::parse_conversion_request(text)) {
+    fuzz::convert_and_check(*read);
+  }
   return 0;
 }
