@@ -5,16 +5,18 @@
 # for it. Fails on a crash, a leak, a timeout or running out of memory; the input that did it is
 # kept under <build dir>/artifacts/. New inputs stay in <build dir>/corpus/ (see fuzz-merge.sh).
 # Usage: scripts/fuzz.sh [total seconds for all targets, default 960] [build dir, default build-fuzz]
+#        [extra CMake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 total_seconds=${1:-960}
 build_dir=${2:-build-fuzz}
+shift $(($# < 2 ? $# : 2))
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DPENNYWHISTLE_FUZZ=ON \
-  -DPENNYWHISTLE_TESTS=OFF -DPENNYWHISTLE_BENCH=OFF -DPENNYWHISTLE_DESKTOP=OFF
+  -DPENNYWHISTLE_TESTS=OFF -DPENNYWHISTLE_BENCH=OFF -DPENNYWHISTLE_DESKTOP=OFF "$@"
 cmake --build "$build_dir" --target fuzz_targets
 
 source scripts/fuzz-common.sh
