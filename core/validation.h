@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/keyed_hash.h"
 #include "core/records.h"
 
 namespace pennywhistle::core {
@@ -14,8 +15,10 @@ struct ValidationOutcome {
   ValidationSummary summary;
 };
 
-// Never fails: every finding becomes an issue. The transactions keep their order.
+// Never fails: every finding becomes an issue. The transactions keep their order. `fitid_key`
+// keys the hash of the duplicate check's tables; a fresh one per conversion.
 [[nodiscard]] ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
-                                                        bool autoFixDuplicateFitid);
+                                                        bool autoFixDuplicateFitid,
+                                                        const HashKey& fitid_key);
 
 }  // namespace pennywhistle::core
