@@ -6,7 +6,9 @@
 //
 // Usage: pennywhistle-bench-e2e [--sizes 10000,100000,1000000] [--formats csv,ofx,qif,iif,pdf]
 //                               [--output qbo|iif|csv] [--runs 3] [--cold-runs 1]
-//                               [--invoke label=path ...]
+//                               [--invoke label=path ...] [--save-lines folder]
+// --save-lines also writes each case's input line to folder/FORMAT-COUNT.jsonl, for profilers and
+// for comparing the answers of two builds.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +50,7 @@ struct Options {
   // Fresh processes per case and build; the fastest is reported.
   int cold_runs = 1;
   std::vector<Build> builds;
+  std::string save_lines_folder;
 };
 
 // What the in-process child reports through its pipe; plain bytes, so no encoding is needed.
@@ -126,6 +130,8 @@ std::optional<Options> read_options(int argc, char** argv) {
       options.runs = std::stoi(std::string(value));
     } else if (name == "--cold-runs") {
       options.cold_runs = std::max(1, std::stoi(std::string(value)));
+    } else if (name == "--save-lines") {
+      options.save_lines_folder = value;
     } else if (name == "--invoke") {
       const std::size_t equals = value.find('=');
       if (equals == std::string_view::npos) {
@@ -251,7 +257,8 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: %s [--sizes N,N,...] [--formats csv,ofx,qif,iif,pdf] "
-                 "[--output qbo|iif|csv] [--runs K] [--cold-runs K] [--invoke label=path ...]\n",
+                 "[--output qbo|iif|csv] [--runs K] [--cold-runs K] [--invoke label=path ...] "
+                 "[--save-lines folder]\n",
                  argv[0]);
     return 2;
   }
@@ -282,6 +289,12 @@ int main(int argc, char** argv) {
       line.reserve(arguments.size() + 64);
       line.append(R"({"command":"convert_payload","args":)").append(arguments).append("}\n");
       const std::string word(pennywhistle::core::input_format_word(format));
+      if (!options->save_lines_folder.empty()) {
+        const std::string path =
+            options->save_lines_folder + "/" + word + "-" + std::to_string(count) + ".jsonl";
+        std::ofstream(path, std::ios::binary)
+            .write(line.data(), static_cast<std::streamsize>(line.size()));
+      }
       std::string warm = "-";
       if (options->runs > 1) {
         const WarmFigures w = run_warm_case_in_child(arguments, options->runs);

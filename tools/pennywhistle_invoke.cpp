@@ -2,9 +2,13 @@
 // Reads JSON Lines on standard input, each {"command": NAME, "args": OBJECT}, and writes one
 // compact line per input line, {"ok": true|false, "answer": TEXT}, flushed at once.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/commands/command_handler.h"
 #include "desktop/json/json_cursor.h"
@@ -17,7 +21,7 @@ using namespace pennywhistle::desktop;
 struct Invocation {
   std::string command;
   // The arguments exactly as the line gives them; a line without them passes no arguments.
-  std::string arguments_json = "{}";
+  std::string_view arguments_json = "{}";
 };
 
 JsonRead<Invocation> read_invocation_members(JsonCursor& cursor) {
@@ -103,20 +107,100 @@ CommandAnswer answer_line(std::string_view line) {
   return answer;
 }
 
+// Standard input one line at a time. A line arrives in fixed pieces and is joined once into a
+// text of its exact size, so a request of hundreds of megabytes never grows by doubling.
+class LineReader {
+ public:
+  // False at the end of the input, when no line is left.
+  bool next(std::string& line) {
+    std::vector<std::string> pieces;
+    std::size_t size = 0;
+    while (true) {
+      const std::string_view held(buffer_.data() + start_, end_ - start_);
+      const std::size_t end = held.find('\n');
+      if (end != std::string_view::npos || (at_end_ && (!held.empty() || !pieces.empty()))) {
+        const std::string_view tail = held.substr(0, std::min(end, held.size()));
+        std::string joined;
+        joined.reserve(size + tail.size());
+        for (const auto& piece : pieces) {
+          joined.append(piece);
+        }
+        joined.append(tail);
+        line = std::move(joined);
+        start_ += std::min(end + 1, held.size());
+        return true;
+      }
+      if (at_end_) {
+        return false;
+      }
+      if (!held.empty()) {
+        pieces.emplace_back(held);
+        size += held.size();
+      }
+      start_ = 0;
+      end_ = 0;
+      const ssize_t got = read(STDIN_FILENO, buffer_.data(), buffer_.size());
+      if (got <= 0) {
+        at_end_ = true;
+      } else {
+        end_ = static_cast<std::size_t>(got);
+      }
+    }
+  }
+
+ private:
+  std::vector<char> buffer_ = std::vector<char>(std::size_t{1} << 18);
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+  bool at_end_ = false;
+};
+
+// The answer line, written through one buffer of fixed size: the answer text is escaped piece by
+// piece straight into it, so no second copy of a large answer is ever built.
+class AnswerWriter {
+ public:
+  void write(const CommandAnswer& answer) {
+    buffer_.clear();
+    buffer_.append(R"({"ok":)").append(answer.ok ? "true" : "false").append(R"(,"answer":")");
+    std::string_view text = answer.text;
+    while (!text.empty()) {
+      const std::string_view part = text.substr(0, piece);
+      text.remove_prefix(part.size());
+      append_json_string_body(buffer_, part);
+      if (!text.empty()) {
+        flush();
+      }
+    }
+    buffer_.append("\"}\n");
+    flush();
+    std::cout.flush();
+  }
+
+ private:
+  static constexpr std::size_t piece = std::size_t{1} << 15;
+
+  void flush() {
+    std::cout.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
+  // An escape takes at most six bytes, so one piece never outgrows this.
+  std::string buffer_ = [] {
+    std::string room;
+    room.reserve(6 * piece + 64);
+    return room;
+  }();
+};
+
 }  // namespace
 
 int main() {
   std::ios::sync_with_stdio(false);
+  LineReader lines;
+  AnswerWriter writer;
   std::string line;
-  std::string out;
-  while (std::getline(std::cin, line)) {
-    const auto answer = answer_line(line);
-    out.clear();
-    out.append(R"({"ok":)").append(answer.ok ? "true" : "false").append(R"(,"answer":)");
-    append_json_string(out, answer.text);
-    out.append("}\n");
-    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-    std::cout.flush();
+  while (lines.next(line)) {
+    writer.write(answer_line(line));
   }
   return 0;
 }

@@ -81,6 +81,11 @@ std::size_t find_json_escape(std::string_view text, std::size_t from) {
 
 void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
+  append_json_string_body(out, text);
+  out.push_back('"');
+}
+
+void append_json_string_body(std::string& out, std::string_view text) {
   std::size_t copied = 0;
   for (std::size_t i = find_json_escape(text); i < text.size(); i = find_json_escape(text, i)) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -95,7 +100,6 @@ void append_json_string(std::string& out, std::string_view text) {
     }
   }
   out.append(text, copied);
-  out.push_back('"');
 }
 
 void append_json_number(std::string& out, double value) {
