@@ -5,13 +5,13 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include "core/records.h"
 
 namespace pennywhistle::core {
 
 class TransactionIdSource {
  public:
-  std::string next();
+  TransactionId next();
 
  private:
   static constexpr std::size_t ids_per_draw = 256;
@@ -20,6 +20,6 @@ class TransactionIdSource {
 };
 
 // One fresh id; for a single id where no source is at hand.
-std::string new_transaction_id();
+TransactionId new_transaction_id();
 
 }  // namespace pennywhistle::core

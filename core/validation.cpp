@@ -109,7 +109,7 @@ class Validator {
       }
       if (!repair) {
         add(transaction, "QB_DUPLICATE_FITID", Severity::error,
-            joined("Duplicate FITID detected: ", *transaction.fitid), false);
+            Sentence(joined("Duplicate FITID detected: ", *transaction.fitid)), false);
         continue;
       }
       std::uint64_t suffix = occurrences - 1;
@@ -122,7 +122,8 @@ class Validator {
       message.append(repaired);
       transaction.fitid = std::move(repaired);
       repaired_values.insert(*transaction.fitid);
-      add(transaction, "QB_DUPLICATE_FITID_FIXED", Severity::info, std::move(message), true);
+      add(transaction, "QB_DUPLICATE_FITID_FIXED", Severity::info, Sentence(std::move(message)),
+          true);
     }
   }
 
@@ -131,10 +132,10 @@ class Validator {
   }
 
  private:
+  // `code` is a constant; so is `message` unless it names values of the transaction.
   void add(const Transaction& transaction, std::string_view code, Severity severity,
-           std::string message, bool fixApplied) {
-    issues_.push_back(
-        Issue{std::string(code), severity, std::move(message), transaction.id, fixApplied});
+           Sentence message, bool fixApplied) {
+    issues_.push_back(Issue{code, severity, std::move(message), transaction.id, fixApplied});
     switch (severity) {
       case Severity::error:
         ++summary_.errors;
@@ -159,7 +160,7 @@ class Validator {
     std::optional<std::string> normalized = normalize_date(transaction);
     if (!normalized) {
       add(transaction, "QB_INVALID_DATE", Severity::error,
-          joined("Date '", transaction.date, "' is not a recognized format"), false);
+          Sentence(joined("Date '", transaction.date, "' is not a recognized format")), false);
     } else if (*normalized != transaction.date) {
       transaction.date = std::move(*normalized);
       add(transaction, "QB_DATE_NORMALIZED", Severity::info, "Date normalized to YYYY-MM-DD", true);
@@ -200,7 +201,8 @@ class Validator {
     }
     transaction.description.resize(cut);
     add(transaction, "QB_DESCRIPTION_TRUNCATED", Severity::info,
-        joined("Description truncated from ", std::to_string(characters), " chars"), true);
+        Sentence(joined("Description truncated from ", std::to_string(characters), " chars")),
+        true);
   }
 
   std::vector<Issue> issues_;

@@ -41,7 +41,8 @@ class ObjectWriter {
     append_json_string(member(key), value);
   }
 
-  void optional_string(std::string_view key, const std::optional<std::string>& value) {
+  template <typename Text>
+  void optional_string(std::string_view key, const std::optional<Text>& value) {
     if (value) {
       string(key, *value);
     } else {

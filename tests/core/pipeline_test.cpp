@@ -73,7 +73,7 @@ std::string written_as(OutputFormat format, const std::vector<Transaction>& tran
 std::vector<std::string> events_of(const ConversionResult& result) {
   std::vector<std::string> events;
   for (const AuditEntry& entry : result.auditEntries) {
-    events.push_back(entry.event);
+    events.emplace_back(entry.event);
   }
   return events;
 }
@@ -184,7 +184,7 @@ TEST(Convert, PlacesTheRuleEntriesBetweenReadingAndValidation) {
   EXPECT_EQ(result->validationSummary, (ValidationSummary{.errors = 2}));
   EXPECT_EQ(result->auditEntries[4].detail, "2 issues found");
   for (const AuditEntry& entry : result->auditEntries) {
-    EXPECT_TRUE(entry.timestamp.ends_with("+00:00")) << entry.timestamp;
+    EXPECT_TRUE(entry.timestamp.view().ends_with("+00:00")) << entry.timestamp.view();
   }
 }
 

@@ -21,7 +21,7 @@ Transaction clean(std::string id) {
 std::vector<std::string> codes(const std::vector<Issue>& issues) {
   std::vector<std::string> result;
   for (const auto& issue : issues) {
-    result.push_back(issue.code);
+    result.emplace_back(issue.code);
   }
   return result;
 }
@@ -234,7 +234,7 @@ TEST(QuickBooksValidation, FindsDuplicateFitidsAndRepairsThemOnRequest) {
     EXPECT_EQ(after, c.after);
     std::vector<std::string> messages;
     for (const auto& issue : outcome.issues) {
-      messages.push_back(issue.message);
+      messages.emplace_back(issue.message);
       EXPECT_EQ(issue.code, c.repair ? "QB_DUPLICATE_FITID_FIXED" : "QB_DUPLICATE_FITID");
       EXPECT_EQ(issue.severity, c.repair ? Severity::info : Severity::error);
       EXPECT_EQ(issue.fixApplied, c.repair);

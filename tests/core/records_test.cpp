@@ -42,7 +42,7 @@ TEST(TransactionId, IsAVersion4UuidAndFresh) {
   std::set<std::string> seen;
   // More than one pool's worth, so the refill is exercised too.
   for (int i = 0; i < 600; ++i) {
-    const std::string id = i % 2 ? source.next() : new_transaction_id();
+    const std::string id(i % 2 ? source.next() : new_transaction_id());
     ASSERT_TRUE(std::regex_match(id, layout)) << id;
     EXPECT_TRUE(seen.insert(id).second) << id;
   }
@@ -64,6 +64,8 @@ TEST(AuditTimestamp, WritesTheShortestExactFractionAndAPlusZeroOffset) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_rfc3339(base + c.fraction), c.text);
+    // An audit entry holds its stamp in place: the longest must fit whole.
+    EXPECT_EQ(TimestampText(format_rfc3339(base + c.fraction)).view(), c.text);
   }
   EXPECT_EQ(format_rfc3339(UtcNanoseconds{}), "1970-01-01T00:00:00+00:00");
 }
@@ -73,8 +75,8 @@ TEST(AuditEntry, BothConstructorsMakeEqualEntriesWithAStamp) {
   AuditEntry owned = AuditEntry::new_owned("parse_start", std::string("Parsing input payload"));
   EXPECT_EQ(copied.event, owned.event);
   EXPECT_EQ(copied.detail, owned.detail);
-  EXPECT_TRUE(copied.timestamp.ends_with("+00:00"));
-  EXPECT_EQ(copied.timestamp[10], 'T');
+  EXPECT_TRUE(copied.timestamp.view().ends_with("+00:00"));
+  EXPECT_EQ(copied.timestamp.view()[10], 'T');
 }
 
 }  // namespace

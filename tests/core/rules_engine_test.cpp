@@ -202,7 +202,7 @@ TEST(RulesEngine, GivesEverySplitPartAFreshId) {
   const auto outcome = apply_rules({transaction("a", "d"), transaction("b", "e")}, rules);
   std::set<std::string> ids;
   for (const auto& t : outcome.transactions) {
-    ids.insert(t.id);
+    ids.emplace(t.id);
   }
   EXPECT_EQ(ids.size(), 600u);
 }

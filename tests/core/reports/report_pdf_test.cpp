@@ -26,8 +26,8 @@ std::string stream_of(const std::string& pdf) {
 std::vector<Issue> numbered_issues(std::size_t count) {
   std::vector<Issue> issues;
   for (std::size_t i = 1; i <= count; ++i) {
-    issues.push_back(
-        {"QB_ZERO_AMOUNT", Severity::warning, "Issue number " + std::to_string(i), "t", false});
+    issues.push_back({"QB_ZERO_AMOUNT", Severity::warning,
+                      Sentence("Issue number " + std::to_string(i)), "t", false});
   }
   return issues;
 }
