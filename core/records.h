@@ -33,12 +33,12 @@ struct InlineText {
   std::uint8_t length = 0;
 
   constexpr InlineText() = default;
-  constexpr InlineText(std::string_view text)
+  // Explicit, so that no other text turns into a cut one unnoticed.
+  constexpr explicit InlineText(std::string_view text)
       : length(static_cast<std::uint8_t>(std::min(text.size(), Capacity))) {
     std::copy_n(text.data(), length, bytes.data());
   }
   constexpr InlineText(const char* text) : InlineText(std::string_view(text)) {}
-  constexpr InlineText(const std::string& text) : InlineText(std::string_view(text)) {}
 
   constexpr std::string_view view() const { return {bytes.data(), length}; }
   constexpr operator std::string_view() const { return view(); }

@@ -54,7 +54,7 @@ void append_block(std::string& out, const Transaction& t) {
   out.append("<TRNAMT>");
   append_amount(out, t.amount);
   out.append("<FITID>");
-  out.append(t.fitid ? *t.fitid : t.id);
+  out.append(t.fitid ? std::string_view(*t.fitid) : t.id.view());
   out.append("<NAME>");
   append_ofx_text(out, t.description);
   if (t.memo) {

@@ -10,7 +10,7 @@ namespace {
 // A transaction that passes every check; each case spoils what it tests.
 Transaction clean(std::string id) {
   Transaction transaction;
-  transaction.id = std::move(id);
+  transaction.id = TransactionId(id);
   transaction.date = "2024-03-04";
   transaction.amount = -12.5;
   transaction.description = "Coffee";

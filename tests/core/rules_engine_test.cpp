@@ -14,7 +14,7 @@ using Audit = std::vector<std::pair<std::string, std::string>>;
 
 Transaction transaction(std::string id, std::string description, double amount = -10.0) {
   Transaction t;
-  t.id = std::move(id);
+  t.id = TransactionId(id);
   t.fitid = "F1";
   t.date = "2024-01-15";
   t.amount = amount;
