@@ -90,23 +90,6 @@ std::expected<Invocation, std::string> read_invocation(std::string_view line) {
   });
 }
 
-CommandAnswer answer_line(std::string_view line) {
-  const auto invocation = read_invocation(line);
-  if (!invocation) {
-    return CommandAnswer{false, "Unreadable line: " + invocation.error()};
-  }
-  CommandAnswer answer;
-  const bool handled = command_handler(CommandCall{
-      .command = invocation->command,
-      .arguments_json = invocation->arguments_json,
-      .respond = [&](CommandAnswer given) { answer = std::move(given); },
-  });
-  if (!handled) {
-    return CommandAnswer{false, command_not_found(invocation->command)};
-  }
-  return answer;
-}
-
 // Standard input one line at a time. A line arrives in fixed pieces and is joined once into a
 // text of its exact size, so a request of hundreds of megabytes never grows by doubling.
 class LineReader {
@@ -155,29 +138,39 @@ class LineReader {
   bool at_end_ = false;
 };
 
-// The answer line, written through one buffer of fixed size: the answer text is escaped piece by
-// piece straight into it, so no second copy of a large answer is ever built.
+// The answer line, written through one buffer of fixed size: the answer is escaped piece by piece
+// straight into it as the handler writes it, so no text of a large answer is ever built whole.
 class AnswerWriter {
  public:
-  void write(const CommandAnswer& answer) {
-    buffer_.clear();
-    buffer_.append(R"({"ok":)").append(answer.ok ? "true" : "false").append(R"(,"answer":")");
-    std::string_view text = answer.text;
+  void open(bool ok) {
+    buffer_.append(R"({"ok":)").append(ok ? "true" : "false").append(R"(,"answer":")");
+  }
+
+  void text(std::string_view text) {
     while (!text.empty()) {
       const std::string_view part = text.substr(0, piece);
       text.remove_prefix(part.size());
       append_json_string_body(buffer_, part);
-      if (!text.empty()) {
+      if (buffer_.size() >= piece) {
         flush();
       }
     }
+  }
+
+  void close() {
     buffer_.append("\"}\n");
     flush();
     std::cout.flush();
   }
 
+  void whole(const CommandAnswer& answer) {
+    open(answer.ok);
+    text(answer.text);
+    close();
+  }
+
  private:
-  static constexpr std::size_t piece = std::size_t{1} << 15;
+  static constexpr std::size_t piece = std::size_t{1} << 16;
 
   void flush() {
     std::cout.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
@@ -187,10 +180,45 @@ class AnswerWriter {
   // An escape takes at most six bytes, so one piece never outgrows this.
   std::string buffer_ = [] {
     std::string room;
-    room.reserve(6 * piece + 64);
+    room.reserve(7 * piece + 64);
     return room;
   }();
 };
+
+// Answers one line. False when a success was cut short after part of it had been written: the
+// line then stays unfinished.
+bool answer_line(std::string_view line, AnswerWriter& writer) {
+  const auto invocation = read_invocation(line);
+  if (!invocation) {
+    writer.whole(CommandAnswer{false, "Unreadable line: " + invocation.error()});
+    return true;
+  }
+  CommandAnswer answer;
+  bool streamed = false;
+  const bool handled = command_handler(CommandCall{
+      .command = invocation->command,
+      .arguments_json = invocation->arguments_json,
+      .respond = [&](CommandAnswer given) { answer = std::move(given); },
+      .success_pieces =
+          [&](std::string_view piece) {
+            if (!streamed) {
+              writer.open(true);
+              streamed = true;
+            }
+            writer.text(piece);
+          },
+  });
+  if (!handled) {
+    writer.whole(CommandAnswer{false, command_not_found(invocation->command)});
+  } else if (!streamed) {
+    writer.whole(answer);
+  } else if (answer.ok) {
+    writer.close();
+  } else {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -200,7 +228,10 @@ int main() {
   AnswerWriter writer;
   std::string line;
   while (lines.next(line)) {
-    writer.write(answer_line(line));
+    if (!answer_line(line, writer)) {
+      std::cout.flush();
+      return 1;
+    }
   }
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/json/result_writer.h"
+
 namespace pennywhistle::desktop {
 
 // A command's answer: a success text, or an error text that the page receives as a string value.
@@ -23,6 +25,9 @@ struct CommandCall {
   // The named arguments as the page passed them: the JSON text of one object.
   std::string_view arguments_json;
   Responder respond;
+  // When set, a conversion's success text is handed here in pieces as it is written, and
+  // `respond` then answers success with an empty text; failures still come whole to `respond`.
+  AnswerPieces success_pieces = nullptr;
 };
 
 // True when the name is one of the four commands: the command ran and `respond` was called once.
