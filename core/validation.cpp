@@ -74,6 +74,11 @@ class FitidTable {
 
 class Validator {
  public:
+  // Statements without accounts get two issues for most transactions (the account and the date
+  // form); room for them up front keeps a long list from being copied as it grows. Room that is
+  // never written costs no memory.
+  explicit Validator(std::size_t transactions) { issues_.reserve(2 * transactions); }
+
   void check(Transaction& transaction) {
     check_description_present(transaction);
     check_date(transaction);
@@ -213,7 +218,7 @@ class Validator {
 
 ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
                                           bool autoFixDuplicateFitid) {
-  Validator validator;
+  Validator validator(transactions.size());
   for (Transaction& transaction : transactions) {
     validator.check(transaction);
   }
