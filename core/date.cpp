@@ -85,7 +85,8 @@ class DateReader {
     return digits > 0 && value >= 1 && value <= maximum;
   }
 
-  // Without a sign one to four digits; with a sign any number of digits within 32 bits.
+  // Without a sign one to four digits, two of them widened to a full year; with a sign any number
+  // of digits within 32 bits.
   bool read_year(std::int32_t& year) {
     skip_white_space();
     if (!rest_.empty() && (rest_.front() == '+' || rest_.front() == '-')) {
@@ -111,6 +112,10 @@ class DateReader {
       ++digits;
     }
     rest_.remove_prefix(digits);
+    if (digits == 2) {
+      // Widened as common date libraries do: 00 to 69 are 2000 to 2069, 70 to 99 are 1970 to 1999.
+      year += year < 70 ? 2000 : 1900;
+    }
     return digits > 0;
   }
 
@@ -121,7 +126,14 @@ bool is_leap_year(std::int32_t year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-bool exists(const CalendarDate& date) {
+// No statement has a year below 1000: such a year is a typing or reading fault, not a date.
+constexpr std::int32_t earliest_year = 1000;
+
+// A day that exists in the calendar, in a year a statement can hold.
+bool is_accepted(const CalendarDate& date) {
+  if (date.year < earliest_year) {
+    return false;
+  }
   static constexpr std::array<int, 12> month_days{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (date.day > month_days[static_cast<std::size_t>(date.month - 1)]) {
     return false;
@@ -156,9 +168,9 @@ std::string format_date(const CalendarDate& date) {
   return std::string(start, end);
 }
 
-// The canonical form itself, YYYY-MM-DD with a date that exists: what the first pattern reads and
-// writes back unchanged. Validation leaves every readable date in this form, so the writers meet it
-// on nearly every transaction.
+// The canonical form itself, YYYY-MM-DD with a date that is accepted: what the first pattern reads
+// and writes back unchanged. Validation leaves every readable date in this form, so the writers
+// meet it on nearly every transaction.
 bool is_canonical_date(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
     return false;
@@ -177,7 +189,7 @@ bool is_canonical_date(std::string_view text) {
     return value;
   };
   const CalendarDate date{number(0, 4), number(5, 2), number(8, 2)};
-  return date.month >= 1 && date.month <= 12 && date.day >= 1 && exists(date);
+  return date.month >= 1 && date.month <= 12 && date.day >= 1 && is_accepted(date);
 }
 
 }  // namespace
@@ -189,7 +201,7 @@ std::optional<std::string> normalize_date_text(std::string_view text) {
   const std::string_view trimmed = trim_white_space(text);
   for (const std::string_view pattern : patterns) {
     const auto date = DateReader(trimmed).read(pattern);
-    if (date && exists(*date)) {
+    if (date && is_accepted(*date)) {
       return format_date(*date);
     }
   }

@@ -33,11 +33,9 @@ std::string joined(std::string_view first, std::string_view second, std::string_
   return text;
 }
 
-// Multiplied, scaled to hundredths, rounded half away from zero and scaled back, in this order.
-double split_amount(double amount, double ratio) {
-  const double share = amount * ratio;
-  const double hundredths = share * 100.0;
-  return std::round(hundredths) / 100.0;
+// A part's share in hundredths: multiplied, scaled to hundredths and rounded half away from zero.
+double split_hundredths(double amount, double ratio) {
+  return std::round(amount * ratio * 100.0);
 }
 
 void rename(Transaction& transaction, const RenameRule& rule, std::vector<AuditEntry>& audit) {
@@ -60,9 +58,19 @@ void split(Transaction&& transaction, const SplitTemplate& split_template, Trans
   std::string detail = joined("Split '", transaction.description, "' into ",
                               std::to_string(split_template.splits.size()) + " entries");
   const std::size_t count = split_template.splits.size();
+  // The last part takes the share of all parts less what the others took, so parts whose ratios
+  // add up to one add up to the amount to the cent instead of each being rounded on its own.
+  double total_ratio = 0.0;
+  for (const SplitPart& part : split_template.splits) {
+    total_ratio += part.amountRatio;
+  }
+  double left_hundredths = split_hundredths(transaction.amount, total_ratio);
   for (std::size_t k = 0; k < count; ++k) {
     const SplitPart& part = split_template.splits[k];
-    const double amount = split_amount(transaction.amount, part.amountRatio);
+    const double hundredths =
+        k + 1 < count ? split_hundredths(transaction.amount, part.amountRatio) : left_hundredths;
+    left_hundredths -= hundredths;
+    const double amount = hundredths / 100.0;
     std::optional<std::string> category = part.category ? part.category : transaction.category;
     if (k + 1 < count) {
       out.push_back(Transaction{

@@ -174,6 +174,48 @@ std::optional<double> parse_decimal(std::string_view text) {
   return sign * value;
 }
 
+std::optional<double> parse_amount(std::string_view text) {
+  const std::optional<double> value = parse_decimal(text);
+  if (!value || !std::isfinite(*value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> parse_grouped_amount(std::string_view text) {
+  const std::size_t first_comma = text.find(',');
+  if (first_comma == std::string_view::npos) {
+    return parse_amount(text);
+  }
+  // Sign, one to three digits, then groups of a comma and three digits, then the end or a point.
+  std::size_t at = (text.front() == '+' || text.front() == '-') ? 1 : 0;
+  const std::size_t lead = first_comma - at;
+  if (lead < 1 || lead > 3 ||
+      !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
+                   text.begin() + static_cast<std::ptrdiff_t>(first_comma), is_digit)) {
+    return std::nullopt;
+  }
+  std::string joined(text.substr(0, first_comma));
+  at = first_comma;
+  while (at < text.size() && text[at] == ',') {
+    if (text.size() - at < 4 || !is_digit(text[at + 1]) || !is_digit(text[at + 2]) ||
+        !is_digit(text[at + 3])) {
+      return std::nullopt;
+    }
+    joined.append(text.substr(at + 1, 3));
+    at += 4;
+  }
+  if (at < text.size() && text[at] != '.') {
+    return std::nullopt;
+  }
+  const std::string_view fraction = text.substr(at);
+  if (fraction.find(',') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  joined.append(fraction);
+  return parse_amount(joined);
+}
+
 namespace {
 
 // The amounts of statements, below 2^52 hundredths, written without to_chars, which is several

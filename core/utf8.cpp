@@ -90,6 +90,20 @@ std::size_t utf8_character_length(std::string_view text) {
   return check_sequence(text, index) ? 1 : index;
 }
 
+std::optional<char32_t> decode_utf8_character(std::string_view text, std::size_t& length) {
+  length = utf8_character_length(text);
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (length == 1) {
+    return first < 0x80 ? std::optional<char32_t>(first) : std::nullopt;
+  }
+  // The lead byte keeps 7 - length payload bits, each continuation byte six.
+  char32_t code = first & (0x7Fu >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    code = (code << 6) | (static_cast<unsigned char>(text[k]) & 0x3Fu);
+  }
+  return code;
+}
+
 std::optional<std::string> describe_invalid_utf8(std::string_view text) {
   std::size_t index = 0;
   while ((index = skip_ascii(text, index)) < text.size()) {

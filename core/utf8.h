@@ -20,4 +20,8 @@ bool is_ascii(std::string_view text);
 // for a malformed byte, which then counts as one character of its own.
 std::size_t utf8_character_length(std::string_view text);
 
+// The code point of the character that starts `text` (not empty), with its byte count in `length`;
+// absent for a malformed byte, which then counts as one byte.
+std::optional<char32_t> decode_utf8_character(std::string_view text, std::size_t& length);
+
 }  // namespace pennywhistle::core

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -67,6 +66,9 @@ class RecordReader {
 
   std::size_t field_count() const { return field_count_; }
 
+  // True once a quoted field ran to the end of the payload without its closing quote.
+  bool quote_left_open() const { return quote_left_open_; }
+
   // Field `index` of the current row; only the first `kept_columns` are kept.
   std::string_view field(std::size_t index) const { return fields_[index]; }
 
@@ -81,9 +83,9 @@ class RecordReader {
     while (true) {
       const std::size_t quote = rest_.find('"');
       if (quote == std::string_view::npos) {
-        // Never closed: the field runs to the end of the payload.
         value.append(rest_);
         rest_ = {};
+        quote_left_open_ = true;
         break;
       }
       value.append(rest_.substr(0, quote));
@@ -148,6 +150,7 @@ class RecordReader {
 
   std::string_view rest_;
   std::size_t field_count_ = 0;
+  bool quote_left_open_ = false;
   std::array<std::string_view, kept_columns> fields_{};
   // One per kept column and one shared by the columns after them.
   std::array<std::string, kept_columns + 1> buffers_{};
@@ -170,19 +173,14 @@ std::string text_column(const RecordReader& row, std::size_t index) {
                                    : std::string();
 }
 
-// The amount column untrimmed, with every comma removed ("0" when the row has none).
-std::string_view amount_text(const RecordReader& row, std::string& buffer) {
-  if (row.field_count() <= 2) {
-    return "0";
-  }
-  const std::string_view text = row.field(2);
-  if (text.find(',') == std::string_view::npos) {
-    return text;
-  }
-  buffer.clear();
-  std::copy_if(text.begin(), text.end(), std::back_inserter(buffer),
-               [](char c) { return c != ','; });
-  return buffer;
+// The amount column untrimmed ("0" when the row has none).
+std::string_view amount_text(const RecordReader& row) {
+  return row.field_count() <= 2 ? std::string_view("0") : row.field(2);
+}
+
+// A quote never closed would swallow every later row into one value.
+std::unexpected<CoreError> quote_not_closed() {
+  return parse_error("Quoted field is not closed");
 }
 
 }  // namespace
@@ -193,13 +191,18 @@ Result<std::vector<Transaction>> parse_csv(std::string_view payload) {
   if (!row.next_row()) {
     return transactions;  // the header is read and never looked at
   }
+  if (row.quote_left_open()) {
+    return quote_not_closed();
+  }
   transactions.reserve(transactions_to_reserve(
       static_cast<std::size_t>(std::ranges::count(payload, '\n')), payload.size()));
   TransactionIdSource ids;
-  std::string amount_buffer;
   while (row.next_row()) {
-    const std::string_view amount = amount_text(row, amount_buffer);
-    const std::optional<double> value = parse_decimal(amount);
+    if (row.quote_left_open()) {
+      return quote_not_closed();
+    }
+    const std::string_view amount = amount_text(row);
+    const std::optional<double> value = parse_grouped_amount(amount);
     if (!value) {
       std::string message = "Invalid amount: ";
       message.append(amount);

@@ -21,22 +21,19 @@ enum Field : std::size_t {
   used_fields
 };
 
-// Cuts the row at its tabs into the fields the reader uses; false when it has fewer of them.
-// Fields after the memo stay uncut.
-bool cut_fields(std::string_view row, std::array<std::string_view, used_fields>& fields) {
+// Cuts the row at its tabs into the fields the reader uses and returns how many it has; missing
+// ones stay empty. Fields after the memo are not cut.
+std::size_t cut_fields(std::string_view row, std::array<std::string_view, used_fields>& fields) {
+  fields = {};
   for (std::size_t i = 0; i < used_fields; ++i) {
     const std::size_t tab = row.find('\t');
-    if (tab == std::string_view::npos) {
-      if (i + 1 < used_fields) {
-        return false;
-      }
-      fields[i] = row;
-      break;
-    }
     fields[i] = row.substr(0, tab);
+    if (tab == std::string_view::npos) {
+      return i + 1;
+    }
     row.remove_prefix(tab + 1);
   }
-  return true;
+  return used_fields;
 }
 
 }  // namespace
@@ -53,10 +50,15 @@ Result<std::vector<Transaction>> parse_iif(std::string_view payload) {
   std::string_view line;
   std::array<std::string_view, used_fields> fields;
   while (take_line(rest, line)) {
-    if (!line.starts_with(row_start) || !cut_fields(line, fields)) {
+    if (!line.starts_with(row_start)) {
       continue;
     }
-    const std::optional<double> value = parse_decimal(fields[amount_field]);
+    // A short row still reads when it has its amount (a missing name or memo is empty or absent);
+    // without one it fails rather than vanish.
+    if (cut_fields(line, fields) <= amount_field) {
+      return parse_error("IIF TRNS row has no amount field");
+    }
+    const std::optional<double> value = parse_amount(fields[amount_field]);
     if (!value) {
       return parse_error("Invalid IIF amount");
     }

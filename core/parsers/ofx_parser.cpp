@@ -1,5 +1,6 @@
 #include "core/parsers/ofx_parser.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -15,16 +16,18 @@ namespace {
 
 // Compared byte for byte: the lower-case tag is no marker.
 constexpr std::string_view block_marker = "<STMTTRN>";
+// Where there is one, the end tag ends a block, so that a balance or holdings list after the last
+// transaction lends it no name or memo.
+constexpr std::string_view block_end = "</STMTTRN>";
 
 // Each pattern's group 1 holds the value; the tag names match in any letter case. Each match
 // attempt takes the value at once or fails, so matching stays linear without bounds.
 struct TagPatterns {
   Regex fitid = Regex::program_pattern("(?i)<FITID>([^\\r\\n<]+)", MatchWork::unbounded);
   Regex date = Regex::program_pattern("(?i)<DTPOSTED>(\\d{8})", MatchWork::unbounded);
-  // A number that goes on past the match (1,234.56, a decimal comma, 1.5E2) is refused rather
-  // than cut short to a wrong amount.
-  Regex amount = Regex::program_pattern(
-      "(?i)<TRNAMT>([-+]?\\d++(?:\\.\\d++)?+)(?![.,eE]?\\d|[eE][-+]\\d)", MatchWork::unbounded);
+  // The whole value up to the next tag or line end, so that a number that goes on (1,234.56,
+  // 1 234.56, 1.5E2) is refused rather than read short; it must start with a digit after its sign.
+  Regex amount = Regex::program_pattern("(?i)<TRNAMT>([-+]?\\d[^\\r\\n<]*+)", MatchWork::unbounded);
   Regex name = Regex::program_pattern("(?i)<NAME>([^\\r\\n<]+)", MatchWork::unbounded);
   Regex memo = Regex::program_pattern("(?i)<MEMO>([^\\r\\n<]+)", MatchWork::unbounded);
 };
@@ -56,12 +59,16 @@ bool is_ascii_digit(char c) {
 std::optional<std::string_view> ascii_value_at(std::string_view block, std::size_t at,
                                                ValueForm form) {
   const auto digit_at = [&](std::size_t i) { return i < block.size() && is_ascii_digit(block[i]); };
+  const auto line_end_from = [&](std::size_t i) {
+    while (i < block.size() && block[i] != '\r' && block[i] != '\n' && block[i] != '<') {
+      ++i;
+    }
+    return i;
+  };
   std::size_t end = at;
   switch (form) {
     case ValueForm::text:
-      while (end < block.size() && block[end] != '\r' && block[end] != '\n' && block[end] != '<') {
-        ++end;
-      }
+      end = line_end_from(at);
       if (end == at) {
         return std::nullopt;
       }
@@ -75,30 +82,12 @@ std::optional<std::string_view> ascii_value_at(std::string_view block, std::size
       }
       break;
     case ValueForm::amount: {
-      if (end < block.size() && (block[end] == '+' || block[end] == '-')) {
-        ++end;
-      }
-      const std::size_t digits = end;
-      while (digit_at(end)) {
-        ++end;
-      }
-      if (end == digits) {
+      const std::size_t sign =
+          end < block.size() && (block[end] == '+' || block[end] == '-') ? 1 : 0;
+      if (!digit_at(at + sign)) {
         return std::nullopt;
       }
-      if (end < block.size() && block[end] == '.' && digit_at(end + 1)) {
-        ++end;
-        while (digit_at(end)) {
-          ++end;
-        }
-      }
-      // A number that goes on past here (a point, a comma or an exponent, then digits) is refused.
-      const char next = end < block.size() ? block[end] : '\0';
-      const bool exponent_letter = next == 'e' || next == 'E';
-      if (((next == '.' || next == ',' || exponent_letter) && digit_at(end + 1)) ||
-          (exponent_letter && end + 1 < block.size() &&
-           (block[end + 1] == '+' || block[end + 1] == '-') && digit_at(end + 2))) {
-        return std::nullopt;
-      }
+      end = line_end_from(at + sign);
       break;
     }
   }
@@ -160,6 +149,32 @@ BlockValues ascii_block_values(std::string_view block) {
   return values;
 }
 
+// The TRNAMT value: the number alone, white space after it allowed; the decimal mark a point or,
+// as OFX allows, a comma. Digits of other scripts, grouping and exponents are refused.
+std::optional<double> read_amount(std::string_view value) {
+  std::string number(trim_white_space(value));
+  std::size_t at = number.starts_with('+') || number.starts_with('-') ? 1 : 0;
+  const auto digits_from = [&](std::size_t from) {
+    while (from < number.size() && is_ascii_digit(number[from])) {
+      ++from;
+    }
+    return from;
+  };
+  const std::size_t integer_end = digits_from(at);
+  if (integer_end == at) {
+    return std::nullopt;
+  }
+  at = integer_end;
+  if (at < number.size() && (number[at] == '.' || number[at] == ',')) {
+    number[at] = '.';
+    at = digits_from(at + 1);
+  }
+  if (at != number.size()) {
+    return std::nullopt;
+  }
+  return parse_amount(number);
+}
+
 std::optional<std::string> trimmed(std::optional<std::string_view> value) {
   if (!value) {
     return std::nullopt;
@@ -189,12 +204,15 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload,
   std::vector<Transaction> transactions;
   transactions.reserve(transactions_to_reserve(block_count, payload.size()));
   TransactionIdSource ids;
-  // The text before the first marker is never read; the last block runs to the end of the payload.
+  // The text before the first marker is never read; a block without its end tag runs to the next
+  // marker, the last one to the end of the payload.
   std::size_t at = payload.find(block_marker);
   while (at != std::string_view::npos) {
     const std::size_t start = at + block_marker.size();
     at = payload.find(block_marker, start);
-    const std::size_t length = (at == std::string_view::npos ? payload.size() : at) - start;
+    const std::string_view up_to_next =
+        payload.substr(start, (at == std::string_view::npos ? payload.size() : at) - start);
+    const std::size_t length = std::min(up_to_next.size(), up_to_next.find(block_end));
     const std::string_view block = payload.substr(start, length);
     const BlockValues values = is_ascii(block)
                                    ? ascii_block_values(block)
@@ -205,14 +223,15 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload,
                                                  first_value(memo, checked, start, length)};
 
     const auto& amount_text = values.amount;
-    const auto amount_value = amount_text ? parse_decimal(*amount_text) : std::nullopt;
+    const auto amount_value = amount_text ? read_amount(*amount_text) : std::nullopt;
     if (!amount_value) {
       return parse_error("Missing TRNAMT in OFX/QFX/QBO");
     }
     Transaction& transaction = transactions.emplace_back();
     transaction.id = ids.next();
     transaction.fitid = trimmed(values.fitid);
-    transaction.date = values.date.value_or("19700101");
+    // Without a date the text stays empty, so that validation reports it instead of a made-up day.
+    transaction.date = values.date.value_or(std::string_view());
     transaction.amount = *amount_value;
     transaction.description = trimmed(values.name).value_or("Unlabeled transaction");
     transaction.memo = trimmed(values.memo);

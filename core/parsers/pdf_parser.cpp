@@ -17,11 +17,14 @@ constexpr std::string_view template_prefix = "regex:";
 // line again.
 // The amount must end where its word ends and takes every decimal written: otherwise the greedy
 // description swallows a line's own amount and the next line's year becomes the amount, and 12.5
-// would read as 12.
+// would read as 12. Its integer digits may be grouped by thousands (1,234.56). The blanks before
+// the amount are taken whole: giving some back can never help the amount match, and on a wide gap
+// trying every split costs quadratic time.
 const Regex& built_in_pattern() {
   static const Regex pattern = Regex::program_pattern(
       "(?m)(?P<date>\\d{4}-\\d{2}-\\d{2}|\\d{2}/\\d{2}/\\d{4})\\s+"
-      "(?P<desc>[A-Za-z0-9\\-\\.,& ]{3,})\\s+(?P<amount>[-+]?\\d+(?:\\.\\d+)?)(?!\\S)",
+      "(?P<desc>[A-Za-z0-9\\-\\.,& ]{3,})\\s++"
+      "(?P<amount>[-+]?(?:\\d{1,3}(?:,\\d{3})++|\\d++)(?:\\.\\d++)?+)(?!\\S)",
       MatchWork::bounded);
   return pattern;
 }
@@ -58,7 +61,9 @@ Result<std::vector<Transaction>> parse_pdf_text(std::string_view payload,
   while (true) {
     const auto found = matches.next();
     if (!found) {
-      return invalid_template(found.error());
+      // Only a template the user gave may be named in the failure.
+      return own_pattern ? invalid_template(found.error())
+                         : parse_error("Failed to read PDF text: " + found.error());
     }
     if (!*found) {
       break;
@@ -67,7 +72,9 @@ Result<std::vector<Transaction>> parse_pdf_text(std::string_view payload,
       return number ? matches.group(*number) : std::nullopt;
     };
     const auto amount_text = group(amount_group);
-    const auto amount = amount_text ? parse_decimal(*amount_text) : std::nullopt;
+    // The built-in pattern's amount may group thousands; a template's amount is taken as written.
+    const auto read_amount = own_pattern ? parse_amount : parse_grouped_amount;
+    const auto amount = amount_text ? read_amount(*amount_text) : std::nullopt;
     if (!amount) {
       return parse_error("Failed to parse PDF amount");
     }

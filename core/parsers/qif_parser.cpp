@@ -33,8 +33,9 @@ void read_line(std::string_view line, RecordState& state) {
       state.payee = value;
       break;
     case 'T':
-      // An unreadable amount clears an earlier one: the last T line decides.
-      state.amount = parse_decimal(value);
+      // An unreadable amount clears an earlier one: the last T line decides. Quicken groups
+      // thousands with commas.
+      state.amount = parse_grouped_amount(value);
       break;
     case 'M':
       state.memo = value;
@@ -78,7 +79,8 @@ Result<std::vector<Transaction>> parse_qif(std::string_view payload) {
     while (take_line(record, line)) {
       read_line(line, state);
     }
-    if (!state.date || !state.payee || !state.amount) {
+    // A record without a payee is still a transaction; validation reports its empty description.
+    if (!state.date || !state.amount) {
       continue;
     }
     Transaction& transaction = transactions.emplace_back();
@@ -86,7 +88,7 @@ Result<std::vector<Transaction>> parse_qif(std::string_view payload) {
     transaction.fitid = owned(state.number);
     transaction.date = *state.date;
     transaction.amount = *state.amount;
-    transaction.description = *state.payee;
+    transaction.description = state.payee.value_or(std::string_view());
     transaction.memo = owned(state.memo);
     transaction.sourceFormat = InputFormat::qif;
   }

@@ -95,6 +95,30 @@ Utf8Subject::Utf8Subject(std::string_view text) {
   }
 }
 
+namespace {
+
+// A name that two capture groups share; the engine's name table is sorted, so they stand together.
+std::optional<std::string> repeated_group_name(const pcre2_code* code) {
+  std::uint32_t count = 0;
+  std::uint32_t entry_size = 0;
+  PCRE2_SPTR table = nullptr;
+  pcre2_pattern_info(code, PCRE2_INFO_NAMECOUNT, &count);
+  pcre2_pattern_info(code, PCRE2_INFO_NAMEENTRYSIZE, &entry_size);
+  pcre2_pattern_info(code, PCRE2_INFO_NAMETABLE, &table);
+  // Each entry holds the group number in two bytes, then the name ended by a zero.
+  const auto name_at = [&](std::uint32_t i) {
+    return std::string_view(reinterpret_cast<const char*>(table + i * entry_size + 2));
+  };
+  for (std::uint32_t i = 1; i < count; ++i) {
+    if (name_at(i) == name_at(i - 1)) {
+      return std::string(name_at(i));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void Regex::CodeDeleter::operator()(pcre2_real_code_8* code) const {
   pcre2_code_free(code);
 }
@@ -141,6 +165,10 @@ std::expected<Regex, std::string> Regex::outside_pattern(std::string_view patter
   pcre2_pattern_info(code, PCRE2_INFO_SIZE, &size);
   if (size > outside_compiled_size_limit) {
     return std::unexpected(engine_message(PCRE2_ERROR_PATTERN_TOO_LARGE));
+  }
+  if (const auto name = repeated_group_name(code)) {
+    // (?J) allows it, but a repeated name finds no group by name, so no value could ever be read.
+    return std::unexpected("group name '" + *name + "' is used more than once");
   }
   return Regex(owned.release(), MatchWork::bounded);
 }

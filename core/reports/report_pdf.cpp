@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/reports/cp1252.h"
+
 namespace pennywhistle::core {
 
 namespace {
@@ -17,7 +19,8 @@ constexpr std::array<std::string_view, 4> fixed_objects = {
     "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj",
     "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 "
     "R >> >> /Contents 5 0 R >> endobj",
-    "4 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj",
+    "4 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> "
+    "endobj",
 };
 
 std::string_view severity_label(Severity severity) {
@@ -56,8 +59,14 @@ std::string page_content(const std::vector<Issue>& issues) {
   std::string entry;
   for (std::size_t i = 0; i < listed; ++i) {
     const Issue& issue = issues[i];
-    entry.assign("[").append(severity_label(issue.severity)).append("] ");
-    entry.append(issue.code).append(" - ").append(issue.message);
+    // The font draws code page 1252 bytes, so the texts are written in it.
+    // Not assign() of a literal: g++ 12 at -O3 reports a false overlap (restrict) there.
+    entry.clear();
+    entry.push_back('[');
+    entry.append(severity_label(issue.severity)).append("] ");
+    append_cp1252(entry, issue.code);
+    entry.append(" - ");
+    append_cp1252(entry, issue.message);
     content.append(" T* ");
     append_pdf_string(content, entry);
     content.append(" Tj");

@@ -1,4 +1,5 @@
-// The validation report as a one-page PDF 1.4 document; the bytes are held in a std::string.
+// The validation report as a one-page PDF 1.4 document in Helvetica with the WinAnsiEncoding; the
+// bytes are held in a std::string.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "core/date.h"
 #include "core/text.h"
+#include "core/writers/replace_bytes.h"
 
 namespace pennywhistle::core {
 
@@ -13,10 +14,12 @@ constexpr std::string_view default_account = "Checking";
 // The keywords, separators and room for an ordinary amount.
 constexpr std::size_t row_overhead = 48;
 
-// A TAB would start a new field, so free text gets a space in its place.
-void append_without_tabs(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    out.push_back(c == '\t' ? ' ' : c);
+// A TAB would start a new field and a CR or LF a new row, so each becomes one space.
+void append_field(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  out.append(text);
+  if (holds_any<'\t', '\r', '\n'>(text)) {
+    replace_bytes<'\t', '\r', '\n'>(out, start, [](char) { return ' '; });
   }
 }
 
@@ -34,15 +37,15 @@ Result<std::string> export_iif(const std::vector<Transaction>& transactions) {
   for (const Transaction& t : transactions) {
     out.append("TRNS\t");
     const std::optional<std::string> date = normalize_date(t);
-    out.append(date ? *date : t.date);
+    append_field(out, date ? *date : t.date);
     out.push_back('\t');
-    out.append(t.account ? std::string_view(*t.account) : default_account);
+    append_field(out, t.account ? std::string_view(*t.account) : default_account);
     out.push_back('\t');
     append_amount(out, t.amount);
     out.push_back('\t');
-    append_without_tabs(out, t.description);
+    append_field(out, t.description);
     out.push_back('\t');
-    append_without_tabs(out, value_or_empty(t.memo));
+    append_field(out, value_or_empty(t.memo));
     out.append("\nENDTRNS\n");
   }
   return out;

@@ -4,6 +4,7 @@
 
 #include "core/date.h"
 #include "core/text.h"
+#include "core/writers/replace_bytes.h"
 
 namespace pennywhistle::core {
 
@@ -23,17 +24,24 @@ constexpr std::string_view closing = "</BANKTRANLIST></STMTRS></STMTTRNRS></BANK
 // The tags of one block plus room for an ordinary amount and date.
 constexpr std::size_t block_overhead = 128;
 
+// An angle bracket would open a tag and a line break would split the value, so neither reaches
+// the document.
+bool needs_cleaning(std::string_view text) {
+  return holds_any<'<', '>', '\r', '\n'>(text);
+}
+
+void clean_ofx_text(std::string& out, std::size_t start) {
+  replace_bytes<'<', '>', '\r', '\n'>(out, start, [](char c) {
+    return c == '<' ? '(' : c == '>' ? ')' : ' ';
+  });
+}
+
 void append_ofx_text(std::string& out, std::string_view text) {
-  // Copied in runs between the angle brackets, which are rare.
-  std::size_t copied = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '<' || text[i] == '>') {
-      out.append(text.substr(copied, i - copied));
-      out.push_back(text[i] == '<' ? '(' : ')');
-      copied = i + 1;
-    }
+  const std::size_t start = out.size();
+  out.append(text);
+  if (needs_cleaning(text)) {
+    clean_ofx_text(out, start);
   }
-  out.append(text.substr(copied));
 }
 
 void append_compact_date(std::string& out, std::string_view text) {
@@ -44,17 +52,26 @@ void append_compact_date(std::string& out, std::string_view text) {
   }
 }
 
+// An unreadable date is written as stored, so it is cleaned like any other text value.
+void append_dtposted(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  append_compact_date(out, text);
+  if (needs_cleaning(text)) {
+    clean_ofx_text(out, start);
+  }
+}
+
 void append_block(std::string& out, const Transaction& t) {
   out.append("<STMTTRN><TRNTYPE>");
   // An ordered comparison: NaN is a debit, negative zero a credit.
   out.append(t.amount >= 0.0 ? "CREDIT" : "DEBIT");
   out.append("<DTPOSTED>");
   const std::optional<std::string> date = normalize_date(t);
-  append_compact_date(out, date ? *date : t.date);
+  append_dtposted(out, date ? *date : t.date);
   out.append("<TRNAMT>");
   append_amount(out, t.amount);
   out.append("<FITID>");
-  out.append(t.fitid ? std::string_view(*t.fitid) : t.id.view());
+  append_ofx_text(out, t.fitid ? std::string_view(*t.fitid) : t.id.view());
   out.append("<NAME>");
   append_ofx_text(out, t.description);
   if (t.memo) {

@@ -11,7 +11,8 @@ namespace pennywhistle::core {
 
 std::string export_qbo(const std::vector<Transaction>& transactions);
 
-// "<" becomes "(" and ">" becomes ")"; the length in bytes stays the same.
+// "<" becomes "(", ">" becomes ")" and a CR or LF one space; the length in bytes stays the same.
+// Every value of the document is written this way, so no value opens a tag or breaks a line.
 std::string escape_ofx_text(std::string_view text);
 
 // The text with every "-" removed.

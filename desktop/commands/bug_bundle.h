@@ -1,21 +1,33 @@
 // Saves whatever JSON value the page sends as a bug-report file: pretty-printed with sorted keys,
-// in the folder "pennywhistle" under the system temporary folder. The folder and file are the
-// user's alone (0700 and 0600), and a planted link or someone else's folder is refused.
+// in the folder "pennywhistle" under the temporary folder it is given. The folder and file are the
+// user's alone (0700 and 0600); a planted link or someone else's folder is never written through,
+// and an earlier bundle is never replaced.
 #pragma once
 
 #include <expected>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/timestamp.h"
+#include "desktop/commands/private_files.h"
 
 namespace pennywhistle::desktop {
 
 // The full path of the written file, or one error text: "Invalid result payload: {}" for text
-// that is not JSON, else the system's "{message} (os error {code})".
-std::expected<std::string, std::string> save_bug_bundle(std::string_view text);
+// that is not JSON, else the system's "{message} (os error {code})". The file name carries `time`;
+// missing folders above the bundle folder are created.
+std::expected<std::string, std::string> save_bug_bundle(
+    std::string_view text, const std::filesystem::path& temporary_folder,
+    core::UtcNanoseconds time);
 
-// "bug-report-{%Y%m%d-%H%M%S}.json" for a UTC time.
-std::string bug_bundle_file_name(core::UtcNanoseconds time);
+// "bug-report-{%Y%m%d-%H%M%S}.json" for a UTC time; from the second try on, "-{try}" comes before
+// the extension.
+std::string bug_bundle_file_name(core::UtcNanoseconds time, unsigned attempt = 1);
+
+// "pennywhistle", or "pennywhistle-{user}" when that name is held by another user (who would
+// otherwise keep everyone else from saving).
+std::string bug_bundle_folder_name(std::optional<UserId> owner_of_shared_name, UserId user);
 
 }  // namespace pennywhistle::desktop

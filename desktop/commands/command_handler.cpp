@@ -1,5 +1,6 @@
 #include "desktop/commands/command_handler.h"
 
+#include <chrono>
 #include <exception>
 #include <expected>
 
@@ -8,6 +9,7 @@
 #include "desktop/commands/bug_bundle.h"
 #include "desktop/commands/command_arguments.h"
 #include "desktop/commands/diagnostics.h"
+#include "desktop/commands/private_files.h"
 #include "desktop/json/request_reader.h"
 #include "desktop/json/result_writer.h"
 
@@ -101,7 +103,9 @@ CommandAnswer run_export_bug_bundle(const CommandCall& call) {
   if (!text) {
     return failure(text.error());
   }
-  auto path = save_bug_bundle(*text);
+  auto path = save_bug_bundle(
+      *text, system_temporary_folder(),
+      std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));
   if (!path) {
     return failure(std::move(path.error()));
   }

@@ -107,7 +107,8 @@ CommandAnswer answer_channel_call(const ShellBuilder& builder, const AppContext&
   if (!handled) {
     return refused(command_not_found(call.command));
   }
-  return answer.value_or(CommandAnswer{false, "the command gave no answer"});
+  // Moved out, not copied: the text may be a hundred megabytes.
+  return answer ? std::move(*answer) : CommandAnswer{false, "the command gave no answer"};
 }
 
 }  // namespace pennywhistle::desktop

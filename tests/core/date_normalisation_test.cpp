@@ -55,19 +55,28 @@ TEST(DateNormalisation, SkipsWhiteSpaceOnlyBeforeNumbers) {
   });
 }
 
-TEST(DateNormalisation, KeepsShortYearsAndSignedYears) {
+TEST(DateNormalisation, WidensTwoDigitYearsAndRefusesYearsBeforeOneThousand) {
   expect_cases({
-      {"24-01-15", "0024-01-15"},
-      {"12/31/24", "0024-12-31"},
-      {"01/15/24", "0024-01-15"},
-      {"0000-01-01", "0000-01-01"},
+      {"24-01-15", "2024-01-15"},
+      {"12/31/24", "2024-12-31"},
+      {"09/26/26", "2026-09-26"},
+      {"01/15/69", "2069-01-15"},  // the last year widened into this century
+      {"01/15/70", "1970-01-15"},  // the first into the last
+      {"31/12/99", "1999-12-31"},
+      {"02/29/00", "2000-02-29"},  // the leap day of the widened year
+      {"02/29/01", std::nullopt},
+      {"1000-01-01", "1000-01-01"},
+      {"0999-12-31", std::nullopt},
+      {"0024-01-15", std::nullopt},  // four digits written: not widened
+      {"1/15/024", std::nullopt},
+      {"1/15/7", std::nullopt},
+      {"0000-01-01", std::nullopt},
       {"+2024-01-15", "2024-01-15"},
-      {"-0044-03-15", "-0044-03-15"},
-      {"-44-03-15", "-0044-03-15"},
+      {"+24-01-15", std::nullopt},  // a signed year is taken as written
+      {"-0044-03-15", std::nullopt},
+      {"03/15/-1", std::nullopt},
       {"+12345-06-07", "+12345-06-07"},
-      {"03/15/-1", "-0001-03-15"},
       {"+2147483647-01-01", "+2147483647-01-01"},
-      {"-2147483648-01-01", "-2147483648-01-01"},
       {"+2147483648-01-01", std::nullopt},  // beyond 32 bits
       {"-2147483649-01-01", std::nullopt},
       {"+99999999999999999999-01-01", std::nullopt},
@@ -82,8 +91,7 @@ TEST(DateNormalisation, RequiresARealCalendarDate) {
   expect_cases({
       {"2024-02-29", "2024-02-29"},
       {"2000-02-29", "2000-02-29"},
-      {"0000-02-29", "0000-02-29"},
-      {"-0004-02-29", "-0004-02-29"},
+      {"2400-02-29", "2400-02-29"},
       {"2024-02-30", std::nullopt},
       {"2023-02-29", std::nullopt},
       {"1900-02-29", std::nullopt},

@@ -62,7 +62,7 @@ const HostileCase hostile_cases[] = {
      },
      std::size_t{1}},
     {"CsvQuoteNeverClosedFor50Megabytes", parse_csv,
-     [] { return "h\n\"" + std::string(fifty_megabytes, 'x'); }, std::size_t{1}},
+     [] { return "h\n\"" + std::string(fifty_megabytes, 'x'); }, "Quoted field is not closed"},
     {"CsvMillionFieldsInOneRow", parse_csv,
      [] { return "h\n2024-01-15,x,1" + std::string(million, ','); }, std::size_t{1}},
     {"QifFiftyMegabytesOnOneLineWithoutCaret", parse_qif,

@@ -37,7 +37,7 @@ std::string repeated(std::string_view piece, std::size_t count) {
 TEST(QuickBooksValidation, RunsTheChecksInOrderWithTheirFixedTexts) {
   Transaction transaction = clean("t1");
   transaction.description = " \t";
-  transaction.date = "13/13/2024";
+  transaction.date = " 13/13/2024 ";  // quoted as stored, blanks and all
   transaction.amount = 0.0;
   transaction.account.reset();
 
@@ -46,7 +46,7 @@ TEST(QuickBooksValidation, RunsTheChecksInOrderWithTheirFixedTexts) {
   const std::vector<Issue> expected = {
       {"QB_DESCRIPTION_REQUIRED", Severity::error, "Description is required for QuickBooks import",
        "t1", false},
-      {"QB_INVALID_DATE", Severity::error, "Date '13/13/2024' is not a recognized format", "t1",
+      {"QB_INVALID_DATE", Severity::error, "Date ' 13/13/2024 ' is not a recognized format", "t1",
        false},
       {"QB_ZERO_AMOUNT", Severity::warning, "Zero amount transaction may be rejected by QuickBooks",
        "t1", false},
@@ -80,6 +80,10 @@ TEST(QuickBooksValidation, ChecksEachTransactionOnItsOwn) {
       {"invalid date is kept as stored",
        [](Transaction& t) { t.date = " 2024-01-15T10:00 "; },
        {"QB_INVALID_DATE"}},
+      {"a year before 1000 is an error, never a fix",
+       [](Transaction& t) { t.date = "0024-12-31"; },
+       {"QB_INVALID_DATE"}},
+      {"no date at all", [](Transaction& t) { t.date = ""; }, {"QB_INVALID_DATE"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,6 +108,7 @@ TEST(QuickBooksValidation, RewritesDatesThatDifferFromTheirCanonicalForm) {
       {"2024-03-04", "2024-03-04", false},   {"03/04/2024", "2024-03-04", true},
       {" 2024-03-04\t", "2024-03-04", true},  // trimming alone counts as a change
       {"20240304", "2024-03-04", true},      {"+2024-03-04", "2024-03-04", true},
+      {"12/31/24", "2024-12-31", true},      {"09/26/99", "1999-09-26", true},
   };
   for (const auto& c : cases) {
     Transaction transaction = clean("t");
@@ -240,6 +245,26 @@ TEST(QuickBooksValidation, FindsDuplicateFitidsAndRepairsThemOnRequest) {
       EXPECT_EQ(issue.fixApplied, c.repair);
     }
     EXPECT_EQ(messages, c.messages);
+  }
+}
+
+// Lists of every length up to a few hundred FITIDs, each twice: the FITIDs land in every part of
+// their tables, so some lookups must run past the last slot and go on from the first.
+TEST(QuickBooksValidation, FindsEveryDuplicateWhereverItsFitidLandsInTheTable) {
+  for (std::size_t distinct = 1; distinct <= 300; ++distinct) {
+    std::vector<Transaction> transactions;
+    for (std::size_t round = 0; round < 2; ++round) {
+      for (std::size_t i = 0; i < distinct; ++i) {
+        transactions.push_back(clean("t"));
+        transactions.back().fitid = "F" + std::to_string(i);
+      }
+    }
+    const auto outcome = validate_for_quickbooks(std::move(transactions), true);
+    ASSERT_EQ(outcome.issues.size(), distinct) << distinct;
+    for (std::size_t i = 0; i < distinct; ++i) {
+      EXPECT_EQ(outcome.transactions[i].fitid, "F" + std::to_string(i));
+      EXPECT_EQ(outcome.transactions[distinct + i].fitid, "F" + std::to_string(i) + "-1");
+    }
   }
 }
 

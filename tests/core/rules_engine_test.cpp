@@ -196,6 +196,38 @@ TEST(RulesEngine, RoundsEachPartToHundredthsHalfAwayFromZero) {
       std::isnan(apply_rules({transaction("a", "d")}, not_a_number).transactions[0].amount));
 }
 
+TEST(RulesEngine, SplitPartsAddUpToTheAmountToTheCent) {
+  struct Case {
+    double amount;
+    std::vector<double> ratios;
+    std::vector<double> parts;
+  };
+  const double third = 1.0 / 3.0;
+  const Case cases[] = {
+      {0.01, {0.5, 0.5}, {0.01, 0.0}},
+      {-0.01, {0.5, 0.5}, {-0.01, 0.0}},
+      {10.0, {third, third, third}, {3.33, 3.33, 3.34}},
+      {-100.0, {0.5, 0.5}, {-50.0, -50.0}},
+      {0.05, {0.5, 0.5}, {0.03, 0.02}},
+      {100.0, {0.1, 0.2, 0.7}, {10.0, 20.0, 70.0}},  // the ratios add up to just above one
+      {10.0, {0.25, 0.25}, {2.5, 2.5}},              // ratios short of one keep their shares
+  };
+  for (const auto& c : cases) {
+    RuleSet rules;
+    std::vector<SplitPart> parts;
+    for (const double ratio : c.ratios) {
+      parts.push_back({"", ratio, std::nullopt});
+    }
+    rules.splitTemplates = {{"", parts}};
+    const auto outcome = apply_rules({transaction("a", "d", c.amount)}, rules);
+    std::vector<double> amounts;
+    for (const auto& part : outcome.transactions) {
+      amounts.push_back(part.amount);
+    }
+    EXPECT_EQ(amounts, c.parts) << c.amount;
+  }
+}
+
 TEST(RulesEngine, GivesEverySplitPartAFreshId) {
   RuleSet rules;
   rules.splitTemplates = {{"", std::vector<SplitPart>(300, SplitPart{"m", 0.5, std::nullopt})}};

@@ -1,4 +1,5 @@
-// A fresh folder made the system temporary folder for one test (through TMPDIR), removed after.
+// Fresh folders for one test, removed after: ScratchFolderTest makes one; TemporaryFolderTest also
+// makes it the system temporary folder (through TMPDIR), for tests that go through the commands.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,15 +11,29 @@
 
 namespace pennywhistle::desktop {
 
-class TemporaryFolderTest : public ::testing::Test {
+class ScratchFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pw-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  std::filesystem::path root_;
+};
+
+class TemporaryFolderTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
     if (const char* previous = std::getenv("TMPDIR")) {
       previous_ = previous;
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "pw-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ScratchFolderTest::SetUp();
     ::setenv("TMPDIR", root_.c_str(), 1);
   }
 
@@ -28,11 +43,8 @@ class TemporaryFolderTest : public ::testing::Test {
     } else {
       ::unsetenv("TMPDIR");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    ScratchFolderTest::TearDown();
   }
-
-  std::filesystem::path root_;
 
  private:
   std::optional<std::string> previous_;

@@ -32,34 +32,41 @@ GText string_property(JSCValue* object, const char* name) {
   return GText(jsc_value_is_string(value.get()) ? jsc_value_to_string(value.get()) : nullptr);
 }
 
-// The page posts {command, args, key}; anything else is refused before it reaches a command.
+// The page posts {command, argsJson, key}, every member a string; anything else is refused before
+// it reaches a command.
 CommandAnswer answer_message(const ChannelEnds& ends, JSCValue* message) {
   if (!jsc_value_is_object(message)) {
     return {false, "the call is not an object"};
   }
   const GText command = string_property(message, "command");
   const GText key = string_property(message, "key");
-  const JsValue args = property(message, "args");
-  const GText arguments_json(jsc_value_to_json(args.get(), 0));
+  const GText arguments_json = string_property(message, "argsJson");
   if (!command || !key || !arguments_json) {
-    return {false, "the call lacks its command, its key or JSON arguments"};
+    return {false, "the call lacks its command, its key or its arguments as JSON text"};
   }
   const char* page = webkit_web_view_get_uri(ends.web_view);
   return answer_channel_call(*ends.builder, *ends.context, open_with_system,
                              {page ? page : "", key.get(), command.get(), arguments_json.get()});
 }
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                    gpointer data) {
-  const CommandAnswer answer = answer_message(*static_cast<const ChannelEnds*>(data), message);
-  JSCContext* js = jsc_value_get_context(message);
-  const JsValue result(jsc_value_new_object(js, nullptr, nullptr));
+// The answer text is handed over, not copied: the page's string is made straight from it, and the
+// text is freed as soon as that string exists, before WebKit copies it into the reply.
+JsValue answer_value(JSCContext* js, CommandAnswer answer) {
+  JsValue result(jsc_value_new_object(js, nullptr, nullptr));
   const JsValue ok(jsc_value_new_boolean(js, answer.ok));
-  GBytes* text_bytes = g_bytes_new(answer.text.data(), answer.text.size());
+  GBytes* text_bytes = bytes_taking(std::move(answer.text));
   const JsValue text(jsc_value_new_string_from_bytes(js, text_bytes));
   g_bytes_unref(text_bytes);
   jsc_value_object_set_property(result.get(), "ok", ok.get());
   jsc_value_object_set_property(result.get(), "text", text.get());
+  return result;
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                    gpointer data) {
+  const JsValue result =
+      answer_value(jsc_value_get_context(message),
+                   answer_message(*static_cast<const ChannelEnds*>(data), message));
   webkit_script_message_reply_return_value(reply, result.get());
   return TRUE;
 }

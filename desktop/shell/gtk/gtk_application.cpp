@@ -9,6 +9,7 @@
 #include "desktop/shell/app_scheme.h"
 #include "desktop/shell/application.h"
 #include "desktop/shell/default_icon.h"
+#include "desktop/shell/gtk/context_menu.h"
 #include "desktop/shell/gtk/gtk_parts.h"
 
 namespace pennywhistle::desktop {
@@ -29,10 +30,17 @@ struct Window {
   ChannelEnds channel{};
 };
 
-// Only the application's own pages load; every other navigation and every new window is refused.
+// Only the application's own pages load; every other navigation and every new window is refused,
+// and so is a response the web view cannot show, which it would otherwise save as a download.
 gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                        WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE &&
+      !webkit_response_policy_decision_is_mime_type_supported(
+          WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -46,6 +54,11 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     }
   }
   return FALSE;
+}
+
+// The page has nothing to download, and a download would fetch past the navigation lock.
+void refuse_download(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  webkit_download_cancel(download);
 }
 
 void close_window(WebKitWebView*, gpointer window) {
@@ -66,6 +79,7 @@ void create_window(Window& window) {
   install_command_channel(content, window.channel);
   g_object_unref(content);
   g_signal_connect(window.web_view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
+  g_signal_connect(window.web_view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
 
   GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_role(GTK_WINDOW(top), std::string(config.window.label).c_str());
@@ -122,6 +136,7 @@ std::expected<int, std::string> run_application(const ShellBuilder& builder,
 
   Window window{&builder, &context, webkit_web_context_new()};
   register_asset_scheme(window.web_context, context);
+  g_signal_connect(window.web_context, "download-started", G_CALLBACK(refuse_download), nullptr);
 #if defined(PENNYWHISTLE_ALLOW_AUTOMATION)
   webkit_web_context_set_automation_allowed(window.web_context, TRUE);
   g_signal_connect(window.web_context, "automation-started", G_CALLBACK(automation_started),

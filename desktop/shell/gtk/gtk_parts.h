@@ -27,6 +27,9 @@ struct ChannelEnds {
 // application's pages, and answers the page's calls on the main thread.
 void install_command_channel(WebKitUserContentManager* content, ChannelEnds& ends);
 
+// Bytes that own the text's buffer, so a large text reaches WebKit without a copy.
+GBytes* bytes_taking(std::string text);
+
 // The system's default handler for the address's scheme, through GIO; no shell command.
 std::expected<void, std::string> open_with_system(std::string_view address);
 

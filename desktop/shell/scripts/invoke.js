@@ -3,13 +3,38 @@
 // returns a promise that resolves with the answer text or rejects with the error text (a string).
 (function (key) {
   'use strict';
+  // Taken now, before any page script runs: a page that later replaces the handler's postMessage
+  // (or JSON.stringify, Promise, String) never receives the message that carries the key.
   const channel = window.webkit.messageHandlers.pennywhistle;
+  const post = channel.postMessage.bind(channel);
+  const toJson = JSON.stringify;
+  const NativePromise = Promise;
+  const asText = String;
+
+  // The web view drops a message it cannot carry (a function, a symbol, nesting too deep for it)
+  // without ever answering it, so the arguments travel as JSON text made here, and arguments that
+  // have no JSON form are refused here with a text of their own.
+  function argumentsJson(command, args) {
+    const refusal = `the arguments of command \`${command}\` cannot be turned into JSON`;
+    let text;
+    try {
+      text = toJson(args === undefined ? {} : args);
+    } catch (failure) {
+      throw `${refusal}: ${asText(failure)}`;
+    }
+    if (typeof text !== 'string') {
+      throw refusal;
+    }
+    return text;
+  }
 
   function invoke(command, args) {
-    const message = { command: String(command), args: args === undefined ? {} : args, key };
-    return new Promise((resolve) => resolve(channel.postMessage(message))).then(
-      (answer) => (answer.ok ? answer.text : Promise.reject(answer.text)),
-      (failure) => Promise.reject(String(failure)),
+    return new NativePromise((resolve) => {
+      const name = asText(command);
+      resolve(post({ command: name, argsJson: argumentsJson(name, args), key }));
+    }).then(
+      (answer) => (answer.ok ? answer.text : NativePromise.reject(answer.text)),
+      (failure) => NativePromise.reject(asText(failure)),
     );
   }
 

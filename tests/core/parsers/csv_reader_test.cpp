@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <set>
 
 #include "tests/support/paste_decoding.h"
@@ -121,9 +119,9 @@ TEST(CsvReader, FollowsTheRecordRules) {
        "h\n \"a,b\",1\n",
        {{"\"a", "b\"", 1.0, {}, {}, {}, {}}}},
       {"empty quoted field", "h\n\"\",\"\",\"1\",\"\"\n", {{"", "", 1.0, {}, {}, {}, {}}}},
-      {"an unclosed quote takes the rest of the payload",
-       "h\nd1,\"open,1\nd2,b,2\n",
-       {{"d1", "open,1\nd2,b,2", 0.0, {}, {}, {}, {}}}},
+      {"every quoted field of a row joined on its own",
+       "h\n\"a\"\"b\",\"c\"\"d\",\"1\",\"e\"\"f\"\n",
+       {{"a\"b", "c\"d", 1.0, "e\"f", {}, {}, {}}}},
       {"a number sign starts an ordinary row", "h\n#d,x,1\n", {{"#d", "x", 1.0, {}, {}, {}, {}}}},
       {"a backslash is ordinary text", "h\nd,\"a\\\",1\n", {{"d", "a\\", 1.0, {}, {}, {}, {}}}},
   };
@@ -133,7 +131,6 @@ TEST(CsvReader, FollowsTheRecordRules) {
 }
 
 TEST(CsvReader, ReadsAmountsWithTheDecimalReader) {
-  const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
       {"exponent and bare points",
        "h\na,b,1e3\na,b,.5\na,b,5.\na,b,+7\n",
@@ -141,21 +138,19 @@ TEST(CsvReader, ReadsAmountsWithTheDecimalReader) {
         {"a", "b", 0.5, {}, {}, {}, {}},
         {"a", "b", 5.0, {}, {}, {}, {}},
         {"a", "b", 7.0, {}, {}, {}, {}}}},
-      {"quoted thousands separator removed",
-       "h\na,b,\"-1,234,567.5\"\n",
-       {{"a", "b", -1234567.5, {}, {}, {}, {}}}},
+      {"commas that group thousands are removed",
+       "h\na,b,\"-1,234,567.5\"\na,b,\"12,345,678.90\"\na,b,\"+1,000\"\na,b,\"999\"\n",
+       {{"a", "b", -1234567.5, {}, {}, {}, {}},
+        {"a", "b", 12345678.9, {}, {}, {}, {}},
+        {"a", "b", 1000.0, {}, {}, {}, {}},
+        {"a", "b", 999.0, {}, {}, {}, {}}}},
       {"an unquoted decimal comma splits into the FITID",
        "h\na,b,12,50\n",
        {{"a", "b", 12.0, "50", {}, {}, {}}}},
-      {"infinity", "h\na,b,-inf\n", {{"a", "b", -inf, {}, {}, {}, {}}}},
   };
   for (const auto& c : cases) {
     expect_rows(c);
   }
-
-  const auto nan_result = parse_csv("h\na,b,NaN\n");
-  ASSERT_TRUE(nan_result.has_value());
-  EXPECT_TRUE(std::isnan(nan_result->at(0).amount));
 }
 
 TEST(CsvReader, RefusesTheFirstUnreadableAmount) {
@@ -170,7 +165,20 @@ TEST(CsvReader, RefusesTheFirstUnreadableAmount) {
       {"h\na,b,12.00 \n", "Invalid amount: 12.00 "},
       {"h\na,b,(12.00)\n", "Invalid amount: (12.00)"},
       {"h\na,b,$5\n", "Invalid amount: $5"},
-      {"h\na,b,\"1,2,x\"\n", "Invalid amount: 12x"},
+      {"h\na,b,\"1,2,x\"\n", "Invalid amount: 1,2,x"},
+      // A comma that does not group thousands is no decimal mark and no separator to drop.
+      {"h\na,b,\"12,50\"\n", "Invalid amount: 12,50"},
+      {"h\na,b,\"1.234,56\"\n", "Invalid amount: 1.234,56"},
+      {"h\na,b,\"1,23\"\n", "Invalid amount: 1,23"},
+      {"h\na,b,\"1,2345\"\n", "Invalid amount: 1,2345"},
+      {"h\na,b,\"1234,567\"\n", "Invalid amount: 1234,567"},
+      {"h\na,b,\",123\"\n", "Invalid amount: ,123"},
+      {"h\na,b,\"1,234,\"\n", "Invalid amount: 1,234,"},
+      {"h\na,b,\"1,234.5,6\"\n", "Invalid amount: 1,234.5,6"},
+      // Amounts that are not finite.
+      {"h\na,b,-inf\n", "Invalid amount: -inf"},
+      {"h\na,b,NaN\n", "Invalid amount: NaN"},
+      {"h\na,b,1e400\n", "Invalid amount: 1e400"},
       {"h\na,b,1\nc,d,oops\ne,f,also bad\n", "Invalid amount: oops"},
       {"h\na,b,0x10\n", "Invalid amount: 0x10"},
   };
@@ -178,6 +186,20 @@ TEST(CsvReader, RefusesTheFirstUnreadableAmount) {
     const auto result = parse_csv(c.payload);
     ASSERT_FALSE(result.has_value()) << c.payload;
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(c.message)}));
+  }
+  const std::string digits_400(400, '9');
+  const auto too_long = parse_csv("h\na,b," + digits_400 + "\n");
+  ASSERT_FALSE(too_long.has_value());
+  EXPECT_EQ(too_long.error().message, "Invalid amount: " + digits_400);
+}
+
+TEST(CsvReader, FailsOnAQuotedFieldNeverClosed) {
+  // Without the failure every later row would vanish into one value.
+  for (const std::string_view payload :
+       {"h\nd1,\"open,1\nd2,b,2\nd3,c,3\n", "\"h\nd1,a,1\n", "h\nd1,a,1\nd2,b,\"2"}) {
+    const auto result = parse_csv(payload);
+    ASSERT_FALSE(result.has_value()) << payload;
+    EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, "Quoted field is not closed"}));
   }
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,9 +22,9 @@ struct Expected {
   std::optional<std::string> memo;
 };
 
-constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr std::string_view invalid_amount = "Invalid IIF amount";
 constexpr std::string_view no_rows = "No IIF TRNS rows found in payload";
+constexpr std::string_view no_amount_field = "IIF TRNS row has no amount field";
 
 TEST(IifReader, ReadsEachTrnsRowByPosition) {
   struct Case {
@@ -55,18 +53,19 @@ TEST(IifReader, ReadsEachTrnsRowByPosition) {
       {"fields after the memo are ignored",
        "TRNS\td\ta\t1\tn\tm\textra\t\tmore\n",
        {{"d", "a", 1.0, "n", "m"}}},
-      {"the decimal forms and the words inf, infinity and nan",
-       "TRNS\td\ta\t12.\tn\t\nTRNS\td\ta\t.5\tn\t\nTRNS\td\ta\t-1e3\tn\t\n"
-       "TRNS\td\ta\tinf\tn\t\nTRNS\td\ta\t-Infinity\tn\t\nTRNS\td\ta\tNaN\tn\t",
+      {"the decimal forms",
+       "TRNS\td\ta\t12.\tn\t\nTRNS\td\ta\t.5\tn\t\nTRNS\td\ta\t-1e3\tn\t",
        {{"d", "a", 12.0, "n", std::nullopt},
         {"d", "a", 0.5, "n", std::nullopt},
-        {"d", "a", -1000.0, "n", std::nullopt},
-        {"d", "a", inf, "n", std::nullopt},
-        {"d", "a", -inf, "n", std::nullopt},
-        {"d", "a", std::numeric_limits<double>::quiet_NaN(), "n", std::nullopt}}},
+        {"d", "a", -1000.0, "n", std::nullopt}}},
+      {"short rows read what they have: no memo, then no name either",
+       "TRNS\td\ta\t1\tn\nTRNS\td\ta\t2\r\nTRNS\td\ta\t3\t",
+       {{"d", "a", 1.0, "n", std::nullopt},
+        {"d", "a", 2.0, "", std::nullopt},
+        {"d", "a", 3.0, "", std::nullopt}}},
       {"other lines are ignored, unread amounts and all",
        "!TRNS\tDATE\n!ENDTRNS\ntrns\td\ta\tx\tn\tm\n TRNS\td\ta\tx\tn\tm\nTRNS d\ta\tx\tn\tm\n"
-       "SPL\td\ta\tx\tn\tm\nTRNS\td\ta\tx\tn\nTRNS\nTRNS\t\n\nTRNS\tkept\ta\t2\tn\tm\n",
+       "SPL\td\ta\tx\tn\tm\n\nTRNS\tkept\ta\t2\tn\tm\n",
        {{"kept", "a", 2.0, "n", "m"}}},
       {"a carriage return before a line feed goes with it, any other stays",
        "TRNS\td\ta\t1\tn\tm\r\nTRNS\td\ta\t2\tn\tm\rx\nTRNS\td\ta\t3\tn\t\r",
@@ -86,11 +85,7 @@ TEST(IifReader, ReadsEachTrnsRowByPosition) {
       const Expected& expected = c.transactions[i];
       EXPECT_EQ(actual.date, expected.date);
       EXPECT_EQ(actual.account, expected.account);
-      if (std::isnan(expected.amount)) {
-        EXPECT_TRUE(std::isnan(actual.amount)) << actual.amount;
-      } else {
-        EXPECT_EQ(actual.amount, expected.amount);
-      }
+      EXPECT_EQ(actual.amount, expected.amount);
       EXPECT_EQ(actual.description, expected.description);
       EXPECT_EQ(actual.memo, expected.memo);
       EXPECT_EQ(actual.fitid, std::nullopt);
@@ -122,7 +117,13 @@ TEST(IifReader, FailsOnAnUnreadableAmountOrWithoutRows) {
       {"TRNS\td\ta\tx\tn\tm\nTRNS\td\ta\t1\tn\tm\n", invalid_amount},
       {"", no_rows},
       {"!TRNS\tDATE\tACCNT\tAMOUNT\tNAME\tMEMO\n!ENDTRNS\n", no_rows},
-      {"TRNS\td\ta\t1\tn\nTRNS\td\ta\t1\tn", no_rows},  // five fields
+      {"TRNS\td\ta\tinf\tn\tm\n", invalid_amount},
+      {"TRNS\td\ta\t-Infinity\tn\tm\n", invalid_amount},
+      {"TRNS\td\ta\tNaN\tn\tm\n", invalid_amount},
+      {"TRNS\td\ta\t1e400\tn\tm\n", invalid_amount},
+      // A TRNS row without its amount field fails rather than vanish.
+      {"TRNS\td\ta\t1\tn\tm\nTRNS\td\ta\n", no_amount_field},
+      {"TRNS\t\n", no_amount_field},
       {"trns\td\ta\t1\tn\tm\n TRNS\td\ta\t1\tn\tm\nTRNS d\ta\t1\tn\tm\n", no_rows},
       {"SPL\td\ta\t1\tn\tm\nENDTRNS\n", no_rows},
   };

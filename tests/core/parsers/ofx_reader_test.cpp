@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/ofx_pattern_path.h"
 #include "tests/support/paste_decoding.h"
 #include "tests/support/statement_files.h"
 
@@ -25,14 +23,14 @@ struct Expected {
 
 constexpr std::string_view no_blocks = "No <STMTTRN> entries found in OFX/QFX/QBO payload";
 constexpr std::string_view missing_amount = "Missing TRNAMT in OFX/QFX/QBO";
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 // One block holding only these tags, for the cases about a single value.
 std::string block(std::string_view tags) {
   return "<STMTTRN>" + std::string(tags);
 }
 
-const Expected bare{std::nullopt, "19700101", 1.0, "Unlabeled transaction", std::nullopt};
+// Without DTPOSTED the date stays empty, for validation to report.
+const Expected bare{std::nullopt, "", 1.0, "Unlabeled transaction", std::nullopt};
 
 Expected with_amount(double amount) {
   Expected expected = bare;
@@ -73,25 +71,30 @@ TEST(OfxReader, ReadsFiveTagsOfEachBlock) {
       {"tags before the first marker are never read",
        "<FITID>early<DTPOSTED>20200101<TRNAMT>9<NAME>early<MEMO>early" + block("<TRNAMT>1"),
        {bare}},
-      {"the last block runs to the end of the payload",
-       block("<TRNAMT>1<NAME>a</STMTTRN>") + block("<TRNAMT>2</STMTTRN></BANKTRANLIST><MEMO>tail"),
-       {{std::nullopt, "19700101", 1.0, "a", std::nullopt},
-        {std::nullopt, "19700101", 2.0, "Unlabeled transaction", "tail"}}},
+      {"a block ends at its end tag: a balance list after it lends it nothing",
+       block("<TRNAMT>1<NAME>a</STMTTRN>") +
+           block("<TRNAMT>2</STMTTRN></BANKTRANLIST><INVPOS><NAME>ENDING CASH<MEMO>tail"),
+       {{std::nullopt, "", 1.0, "a", std::nullopt},
+        {std::nullopt, "", 2.0, "Unlabeled transaction", std::nullopt}}},
+      {"a block without its end tag runs to the next marker, the last to the end",
+       block("<TRNAMT>1\n<NAME>a\n") + block("<TRNAMT>2\n<MEMO>m"),
+       {{std::nullopt, "", 1.0, "a", std::nullopt},
+        {std::nullopt, "", 2.0, "Unlabeled transaction", "m"}}},
       {"a payee's NAME inside the transaction is found like any other",
        block("<TRNAMT>1<PAYEE><NAME>Corner Shop<ADDR1>1 Main St</PAYEE>"),
-       {{std::nullopt, "19700101", 1.0, "Corner Shop", std::nullopt}}},
+       {{std::nullopt, "", 1.0, "Corner Shop", std::nullopt}}},
       {"the first match of a tag wins",
        block("<NAME>first\n<NAME>second\n<TRNAMT>1"),
-       {{std::nullopt, "19700101", 1.0, "first", std::nullopt}}},
+       {{std::nullopt, "", 1.0, "first", std::nullopt}}},
       {"a value that starts on the next line does not match there",
        block("<NAME>\nShop\n<MEMO><FITID>\n<TRNAMT>1"),
        {bare}},
       {"values of spaces only are present and empty",
        block("<FITID>   \n<NAME> \t \n<MEMO>  </MEMO><TRNAMT>1"),
-       {{"", "19700101", 1.0, "", ""}}},
+       {{"", "", 1.0, "", ""}}},
       {"values are trimmed of Unicode white space at the ends only",
        block("<NAME>\xC2\xA0 Corner  Shop \xE3\x80\x80\n<FITID>\xE2\x80\xA8id 1\n<TRNAMT>1"),
-       {{"id 1", "19700101", 1.0, "Corner  Shop", std::nullopt}}},
+       {{"id 1", "", 1.0, "Corner  Shop", std::nullopt}}},
       {"tag names match in any letter case, the long s folding to s",
        block("<trnamt>1<dtPOSTED>20240101<fitid>f<NaMe>n<memo>m"),
        {{"f", "20240101", 1.0, "n", "m"}}},
@@ -100,8 +103,8 @@ TEST(OfxReader, ReadsFiveTagsOfEachBlock) {
        {with_date("20240102")}},
       {"two transactions with the same FITID both stay",
        block("<FITID>same<TRNAMT>1") + block("<FITID>same<TRNAMT>2"),
-       {{"same", "19700101", 1.0, "Unlabeled transaction", std::nullopt},
-        {"same", "19700101", 2.0, "Unlabeled transaction", std::nullopt}}},
+       {{"same", "", 1.0, "Unlabeled transaction", std::nullopt},
+        {"same", "", 2.0, "Unlabeled transaction", std::nullopt}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,14 +136,15 @@ TEST(OfxReader, TakesTheDigitsAfterTheTagAndNothingMore) {
       {"<TRNAMT>+5", with_amount(5.0)},
       {"<TRNAMT>12.", with_amount(12.0)},
       {"<TRNAMT>12.50</TRNAMT>", with_amount(12.5)},
-      {"<TRNAMT>7 USD", with_amount(7.0)},
-      {"<TRNAMT>1,234.56\n<TRNAMT>3", with_amount(3.0)},
-      {"<TRNAMT>-.50\n<TRNAMT>3", with_amount(3.0)},
-      {"<TRNAMT>" + std::string(400, '9'), with_amount(inf)},
+      {"<TRNAMT>12.50 \t\r\n<NAME>x", {std::nullopt, "", 12.5, "x", std::nullopt}},
+      {"<TRNAMT>-19,78", with_amount(-19.78)},  // OFX allows a decimal comma
+      {"<TRNAMT>+150,00\n", with_amount(150.0)},
+      {"<TRNAMT>-.50\n<TRNAMT>3", with_amount(3.0)},  // no digit first: passed over
+      {"<TRNAMT> 5\n<TRNAMT>3", with_amount(3.0)},
       {"<TRNAMT>1<DTPOSTED>20240115120000.000[-5:EST]", with_date("20240115")},
       {"<TRNAMT>1<DTPOSTED>202401151", with_date("20240115")},
-      {"<TRNAMT>1<DTPOSTED>2024-01-15", with_date("19700101")},
-      {"<TRNAMT>1<DTPOSTED>2024011", with_date("19700101")},
+      {"<TRNAMT>1<DTPOSTED>2024-01-15", with_date("")},
+      {"<TRNAMT>1<DTPOSTED>2024011", with_date("")},
       {"<TRNAMT>1<DTPOSTED>2024-01-15<DTPOSTED>20240116", with_date("20240116")},
       // Full-width digits are digits: the date keeps them as written.
       {"<TRNAMT>1<DTPOSTED>\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x94"
@@ -173,11 +177,18 @@ TEST(OfxReader, FailsWithoutBlocksOrWithoutAReadableAmount) {
       {"two markers with nothing between them", "<STMTTRN><STMTTRN><TRNAMT>1", missing_amount},
       {"an amount that starts with a point", block("<TRNAMT>-.50"), missing_amount},
       {"a space between the tag and the number", block("<TRNAMT> 5"), missing_amount},
-      // Cutting these short would give 1, 12 and 1.5: a wrong amount is worse than a refusal.
-      {"a thousands separator", block("<TRNAMT>1,234.56"), missing_amount},
-      {"a decimal comma", block("<TRNAMT>-19,78"), missing_amount},
+      // Cutting these short would give a wrong amount, which is worse than a refusal; a later
+      // tag does not stand in for a value that is there but unreadable.
+      {"a thousands separator", block("<TRNAMT>1,234.56\n<TRNAMT>3"), missing_amount},
+      {"an apostrophe grouping", block("<TRNAMT>1'234.56"), missing_amount},
+      {"a space grouping", block("<TRNAMT>1 234.56\n"), missing_amount},
+      {"a trailing sign", block("<TRNAMT>12.50-"), missing_amount},
+      {"a currency after the number", block("<TRNAMT>7 USD</TRNAMT>"), missing_amount},
       {"an exponent", block("<TRNAMT>1.5E2"), missing_amount},
       {"a second point", block("<TRNAMT>1.2.3"), missing_amount},
+      {"a second comma", block("<TRNAMT>1,2,3"), missing_amount},
+      {"an amount beyond the range of a number", block("<TRNAMT>" + std::string(400, '9')),
+       missing_amount},
       {"an amount in full-width digits", block("<TRNAMT>\xEF\xBC\x95"), missing_amount},
       {"a later block without an amount discards the earlier ones",
        block("<TRNAMT>1") + block("<NAME>x"), missing_amount},
@@ -199,6 +210,46 @@ TEST(OfxReader, KeepsTheRequestedFormatAndGivesEachTransactionItsOwnId) {
     EXPECT_EQ((*result)[1].sourceFormat, format);
     EXPECT_EQ((*result)[0].id.size(), 36u);
     EXPECT_NE((*result)[0].id, (*result)[1].id);
+  }
+}
+
+// Blocks of plain ASCII are read by hand, all others by the patterns: both must agree.
+TEST(OfxReader, ReadsPlainBlocksByHandAsThePatternsDo) {
+  const std::string_view blocks[] = {
+      "<TRNAMT>-12.34<DTPOSTED>20240115120000<FITID>A1<NAME>Shop<MEMO>m</STMTTRN>",
+      "<trnamt>1<DtPosted>20240101<fItId> f <name>n\r\n<MEMO>\n",
+      "<TRNAMT>-19,78\r\n<NAME>x</NAME>",
+      "<TRNAMT>12.50 \t</TRNAMT>",
+      "<TRNAMT>-.50\n<TRNAMT>+3.",
+      "<TRNAMT> 5\n<TRNAMT>7,",
+      "<TRNAMT>1,234.56\n<TRNAMT>3",
+      "<TRNAMT>1 234.56",
+      "<TRNAMT>12.50-",
+      "<TRNAMT>1.5E2",
+      "<TRNAMT>-",
+      "<TRNAMT>",
+      "<TRNAMT>1<DTPOSTED>2024011<DTPOSTED>202401159",
+      "<TRNAMT>1<NAME><NAME>\n<NAME>second<FITID>",
+      "<TRNAMT>1</STMTTRN><NAME>after the end",
+      "<TRNAMT>1<NAM<NAME>x<<MEMO>y<",
+      "<NAME>no amount",
+  };
+  for (const std::string_view tags : blocks) {
+    SCOPED_TRACE(tags);
+    const std::string payload = block(tags) + block("<TRNAMT>2<NAME>next");
+    auto by_hand = parse_ofx(payload, InputFormat::ofx);
+    const auto by_patterns =
+        parse_ofx(test_support::with_letter_opening_every_block(payload), InputFormat::ofx);
+    ASSERT_EQ(by_hand.has_value(), by_patterns.has_value());
+    if (!by_hand) {
+      EXPECT_EQ(by_hand.error(), by_patterns.error());
+      continue;
+    }
+    ASSERT_EQ(by_hand->size(), by_patterns->size());
+    for (std::size_t i = 0; i < by_hand->size(); ++i) {
+      (*by_hand)[i].id = (*by_patterns)[i].id;
+      EXPECT_EQ((*by_hand)[i], (*by_patterns)[i]);
+    }
   }
 }
 

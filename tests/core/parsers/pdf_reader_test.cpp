@@ -39,7 +39,7 @@ void expect_transactions(const Result<std::vector<Transaction>>& result,
 TEST(PdfTextReader, ReadsStatementLinesWithTheBuiltInPattern) {
   struct Case {
     std::string_view name;
-    std::string_view payload;
+    std::string payload;
     std::vector<Expected> transactions;
   };
   const Case cases[] = {
@@ -76,6 +76,17 @@ TEST(PdfTextReader, ReadsStatementLinesWithTheBuiltInPattern) {
        "x2024-01-15 SHOP 5",
        {{"2024-01-15", 5.0, "SHOP"}}},
       {"the description is trimmed", "2024-01-15 SHOP   5.00", {{"2024-01-15", 5.0, "SHOP"}}},
+      {"thousands separators in the amount, between other lines",
+       "2024-01-15 COFFEE 4.50\n2024-01-16 RENT 1,234.56\n2024-01-17 CAR -12,345,678.90\n"
+       "2024-01-18 BOOK 20.00",
+       {{"2024-01-15", 4.5, "COFFEE"},
+        {"2024-01-16", 1234.56, "RENT"},
+        {"2024-01-17", -12345678.9, "CAR"},
+        {"2024-01-18", 20.0, "BOOK"}}},
+      {"a wide gap before the amount",
+       "2024-01-15 RENT" + std::string(5000, ' ') + "900.00\n" + std::string(5000, ' ') +
+           "x\n2024-01-16 RENT" + std::string(5000, ' ') + "x\n2024-01-17 BOOK 5.00",
+       {{"2024-01-15", 900.0, "RENT"}, {"2024-01-17", 5.0, "BOOK"}}},
       {"no-break spaces are white space",
        "2024-01-15\xC2\xA0"
        "SHOP\xC2\xA0"
@@ -187,6 +198,10 @@ TEST(PdfTextReader, FailsWithItsThreeMessages) {
        std::string(bad_amount)},
       {"an amount with a thousands separator", "regex:(?P<amount>[\\d,]+)", "1,234",
        std::string(bad_amount)},
+      {"an amount that is not finite", "regex:(?P<amount>\\S+)", "inf", std::string(bad_amount)},
+      {"nor is this one", "regex:(?P<amount>\\S+)", "NaN", std::string(bad_amount)},
+      {"an amount beyond the range of a number", std::nullopt,
+       "2024-01-15 SHOP " + std::string(400, '9'), std::string(bad_amount)},
       {"a later bad amount discards the earlier transactions", "regex:(?P<amount>\\S+)", "1 2 x 4",
        std::string(bad_amount)},
       {"a template that never matches", "regex:(?P<amount>\\d+)", "none",
@@ -195,8 +210,12 @@ TEST(PdfTextReader, FailsWithItsThreeMessages) {
        "Invalid PDF template regex: missing closing parenthesis"},
       {"a runaway template ends with the match limit", "regex:(a+)+$", long_run,
        "Invalid PDF template regex: match limit exceeded"},
+      {"a group name used twice is refused before any line is read",
+       "regex:(?J)(?P<amount>\\d+)x|(?P<amount>\\d+)y", "5x",
+       "Invalid PDF template regex: group name 'amount' is used more than once"},
+      // No template was given, so none may be named.
       {"so does the built-in pattern on a runaway line", std::nullopt, dates_without_amount,
-       "Invalid PDF template regex: match limit exceeded"},
+       "Failed to read PDF text: match limit exceeded"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,16 +21,7 @@ struct Expected {
   std::optional<std::string> fitid;
 };
 
-constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr std::string_view no_records = "No QIF transaction records detected";
-
-void expect_same_amount(double actual, double expected) {
-  if (std::isnan(expected)) {
-    EXPECT_TRUE(std::isnan(actual)) << actual;
-  } else {
-    EXPECT_EQ(actual, expected);
-  }
-}
 
 TEST(QifReader, ReadsEachRecordIntoOneTransaction) {
   struct Case {
@@ -50,9 +39,17 @@ TEST(QifReader, ReadsEachRecordIntoOneTransaction) {
        "!Type:CCard\nD1/ 1'00\nT12.\nPShop\n^\nD2024-01-02\nT.5\nPBar\n^\n",
        {{"1/ 1'00", 12.0, "Shop", std::nullopt, std::nullopt},
         {"2024-01-02", 0.5, "Bar", std::nullopt, std::nullopt}}},
-      {"records without a payee or with a formatted amount are dropped, the others kept",
-       "D1\nT5\n^D2\nT1,234.56\nPa\n^D3\nT$5\nPb\n^D4\nT(5.00)\nPc\n^D5\nT1 000\nPd\n^"
-       "D6\nT\xC2\xA0-7.25\xC2\xA0\nPkept\n^",
+      {"a record without a payee is kept with an empty description",
+       "D1\nT5\nMmemo only\n^",
+       {{"1", 5.0, "", "memo only", std::nullopt}}},
+      {"commas grouping thousands are read, as Quicken writes them",
+       "D1\nT-1,500.00\nPa\n^D2\nT12,345,678.90\nPb\n^",
+       {{"1", -1500.0, "a", std::nullopt, std::nullopt},
+        {"2", 12345678.9, "b", std::nullopt, std::nullopt}}},
+      {"records without a date or with an unreadable amount are dropped, the others kept",
+       "T5\nPno date\n^D2\nT12,50\nPa\n^D3\nT$5\nPb\n^D4\nT(5.00)\nPc\n^D5\nT1 000\nPd\n^"
+       "D6\nT\xC2\xA0-7.25\xC2\xA0\nPkept\n^D7\nTinf\nPe\n^D8\nT-Infinity\nPf\n^D9\nTNaN\nPg\n^"
+       "D10\nT1e400\nPh\n^",
        {{"6", -7.25, "kept", std::nullopt, std::nullopt}}},
       {"the last T line decides: readable after unreadable",
        "D1\nTabc\nT5\nPx\n^D2\nT5\nTabc\nPdropped\n^",
@@ -60,17 +57,13 @@ TEST(QifReader, ReadsEachRecordIntoOneTransaction) {
       {"a T alone neither sets nor clears; an empty T value clears",
        "D1\nT5\nT\nPkept\n^D2\nT5\nT \nPdropped\n^",
        {{"1", 5.0, "kept", std::nullopt, std::nullopt}}},
-      {"the words inf, infinity and nan",
-       "D1\nTinf\nPa\n^D2\nT-Infinity\nPb\n^D3\nTNaN\nPc\n^",
-       {{"1", inf, "a", std::nullopt, std::nullopt},
-        {"2", -inf, "b", std::nullopt, std::nullopt},
-        {"3", std::numeric_limits<double>::quiet_NaN(), "c", std::nullopt, std::nullopt}}},
       {"no caret: one record made of the last values",
        "D1\nT1\nPfirst\nMm1\nN1\nD2\nT2\nPsecond\nMm2\nN2\n",
        {{"2", 2.0, "second", "m2", "2"}}},
       {"a caret inside a value splits the record",
        "D1\nT1\nPFish ^ Chips\nD2\nT2\n",
-       {{"1", 1.0, "Fish", std::nullopt, std::nullopt}}},
+       {{"1", 1.0, "Fish", std::nullopt, std::nullopt},
+        {"2", 2.0, "", std::nullopt, std::nullopt}}},
       {"a D alone is ignored, a D with a space gives an empty date",
        "D\nT1\nPno date\n^D\r\nT1\nPno date either\n^D \nT2\nPempty date\n^",
        {{"", 2.0, "empty date", std::nullopt, std::nullopt}}},
@@ -106,7 +99,7 @@ TEST(QifReader, ReadsEachRecordIntoOneTransaction) {
       const Transaction& actual = (*result)[i];
       const Expected& expected = c.transactions[i];
       EXPECT_EQ(actual.date, expected.date);
-      expect_same_amount(actual.amount, expected.amount);
+      EXPECT_EQ(actual.amount, expected.amount);
       EXPECT_EQ(actual.description, expected.description);
       EXPECT_EQ(actual.memo, expected.memo);
       EXPECT_EQ(actual.fitid, expected.fitid);
@@ -121,8 +114,8 @@ TEST(QifReader, FailsWhenNoRecordYieldsATransaction) {
   const std::string_view payloads[] = {
       "",
       "!Type:Bank\r\n",
-      "D1\nT5\n^\n",                              // no payee
-      "D1\nT1,234.56\nPa\n^D2\nT5\nTabc\nPb\n^",  // unreadable amounts
+      "T5\nPshop\n^\n",                           // no date
+      "D1\nT1.234,56\nPa\n^D2\nT5\nTabc\nPb\n^",  // unreadable amounts
       "d1\nt5\np shop\n^ D1\n T5\n Pshop\n^",     // lower case and indented codes
       "D1\rT5\rPshop\r^\rD2\rT6\rPbar\r^\r",      // carriage returns alone
       "^^^^",

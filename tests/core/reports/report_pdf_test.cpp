@@ -54,6 +54,18 @@ TEST(ReportPdf, DrawsEachLineAsItsOwnStringOnItsOwnTextLine) {
   }
 }
 
+// Helvetica is given the WinAnsiEncoding, so the entries are written in code page 1252.
+TEST(ReportPdf, WritesTheEntriesInTheFontsEncoding) {
+  const std::string pdf =
+      pdf_of({{"QB_X", Severity::error, "Caf\xC3\xA9 \xE2\x80\x98(ok)\xE2\x80\x99 \xE6\x9D\xB1 \\",
+               "t", false}});
+  EXPECT_NE(pdf.find("\n4 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding "
+                     "/WinAnsiEncoding >> endobj\n"),
+            std::string::npos);
+  EXPECT_TRUE(
+      stream_of(pdf).ends_with(" T* ([ERROR] QB_X - Caf\xE9 \x91\\(ok\\)\x92 ? \\\\) Tj ET"));
+}
+
 TEST(ReportPdf, ListsTheFirstFortyIssuesAndCountsThemAll) {
   const std::string content = stream_of(pdf_of(numbered_issues(41)));
   EXPECT_NE(
@@ -87,7 +99,7 @@ TEST(ReportPdf, CrossReferenceAndLengthMatchTheBytesWritten) {
 
     const std::size_t xref = pdf.rfind("xref\n0 6\n");
     ASSERT_NE(xref, std::string::npos);
-    EXPECT_EQ(xref, 359 + content.size() + std::to_string(content.size()).size());
+    EXPECT_EQ(xref, 386 + content.size() + std::to_string(content.size()).size());
     EXPECT_TRUE(pdf.ends_with("trailer << /Size 6 /Root 1 0 R >>\nstartxref\n" +
                               std::to_string(xref) + "\n%%EOF\n"));
 
@@ -95,7 +107,7 @@ TEST(ReportPdf, CrossReferenceAndLengthMatchTheBytesWritten) {
     std::string line;
     std::getline(table, line);
     EXPECT_EQ(line, "0000000000 65535 f ");
-    const std::size_t expected_offsets[] = {9, 58, 115, 241, 311};
+    const std::size_t expected_offsets[] = {9, 58, 115, 241, 338};
     for (int object = 1; object <= 5; ++object) {
       std::getline(table, line);
       ASSERT_EQ(line.size(), 19u);
@@ -184,6 +196,39 @@ TEST(ReportPdf, PdfReaderShowsEveryLineOnItsOwnLine) {
     expected.push_back("[WARN] QB_ZERO_AMOUNT - Issue number " + std::to_string(i));
   }
   EXPECT_EQ(lines_of(*text), expected);
+}
+
+TEST(ReportPdf, PdfReaderShowsAccentedLettersAndMarksWhatTheFontLacks) {
+  if (!PopplerTool::available("pdftotext") || !PopplerTool::available("pdfinfo")) {
+    GTEST_SKIP() << "pdftotext or pdfinfo is not installed";
+  }
+  struct Case {
+    std::string_view message;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"Caf\xC3\xA9 cr\xC3\xA8me Z\xC3\xBCrich \xC3\x85se \xC3\xB1",
+       "Caf\xC3\xA9 cr\xC3\xA8me Z\xC3\xBCrich \xC3\x85se \xC3\xB1"},
+      {"it's \xE2\x80\x9Cquoted\xE2\x80\x9D 12\xE2\x82\xAC",
+       "it's \xE2\x80\x9Cquoted\xE2\x80\x9D 12\xE2\x82\xAC"},
+      {"\xE6\x9D\xB1\xE4\xBA\xAC \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xF0\x9F\x98\x80",
+       "?? ?????? ?"},
+  };
+  std::vector<Issue> issues;
+  std::vector<std::string> expected = {"Pennywhistle Validation Report", "Total issues: 3"};
+  for (const auto& c : cases) {
+    issues.push_back({"QB_X", Severity::error, Sentence(std::string(c.message)), "t", false});
+    expected.push_back("[ERROR] QB_X - " + std::string(c.shown));
+  }
+  const PopplerTool tool(pdf_of(issues));
+  std::string errors;
+  const auto text = tool.run("pdftotext -enc UTF-8", "-", errors);
+  ASSERT_TRUE(text.has_value()) << errors;
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(lines_of(*text), expected);
+  const auto info = tool.run("pdfinfo", "", errors);
+  ASSERT_TRUE(info.has_value()) << errors;
+  EXPECT_EQ(errors, "");
 }
 
 // The value of a "Name:   value" line of pdfinfo's answer.

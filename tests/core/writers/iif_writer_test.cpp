@@ -41,14 +41,15 @@ TEST(IifWriter, WritesATrnsRowAndAnEndtrnsLinePerTransaction) {
        "TRNS\t2024-01-15\tSavings\t3.00\tPay\tnote\n"},
       // A present empty account stays empty; "Checking" stands in only for an absent one.
       {{.id = "id", .date = "2024-01-15", .account = ""}, "TRNS\t2024-01-15\t\t0.00\t\t\n"},
-      // TABs in NAME and MEMO become spaces; DATE and ACCNT are written as they come.
+      // A TAB, CR or LF in any field becomes one space, so fields and rows stay whole.
       {{.id = "id", .date = "2024-01-15", .description = "a\tb", .memo = "\tc\t"},
        "TRNS\t2024-01-15\tChecking\t0.00\ta b\t c \n"},
-      {{.id = "id", .date = "2024-01-15", .account = "A\tB"}, "TRNS\t2024-01-15\tA\tB\t0.00\t\t\n"},
-      {{.id = "id", .date = " 15-Jan-2024\t"}, "TRNS\t 15-Jan-2024\t\tChecking\t0.00\t\t\n"},
-      // Line breaks are not replaced anywhere.
-      {{.id = "id", .date = "2024-01-15", .description = "a\r\nb"},
-       "TRNS\t2024-01-15\tChecking\t0.00\ta\r\nb\t\n"},
+      {{.id = "id", .date = "2024-01-15", .account = "A\tB"}, "TRNS\t2024-01-15\tA B\t0.00\t\t\n"},
+      {{.id = "id", .date = " 15-Jan-2024\t"}, "TRNS\t 15-Jan-2024 \tChecking\t0.00\t\t\n"},
+      {{.id = "id", .date = "2024-01-15", .description = "a\r\nb", .memo = "\n"},
+       "TRNS\t2024-01-15\tChecking\t0.00\ta  b\t \n"},
+      {{.id = "id", .date = "x\nTRNS", .account = "A\rB\nTRNS\t1\t2\t3\t4\t5"},
+       "TRNS\tx TRNS\tA B TRNS 1 2 3 4 5\t0.00\t\t\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(iif_of(c.transaction), std::string(header) + std::string(c.row) + "ENDTRNS\n");

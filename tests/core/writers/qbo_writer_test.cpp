@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "core/parsers/ofx_parser.h"
+#include "core/text.h"
 #include "tests/core/writers/amount_cases.h"
 
 namespace pennywhistle::core {
@@ -58,14 +60,23 @@ TEST(QboWriter, WritesOneBlockPerTransaction) {
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED> 15Jan2024<TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
       {{.id = TransactionId(id), .fitid = "F", .date = ""},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED><TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
-      // Angle brackets are replaced in NAME and MEMO only; "&" and line breaks pass unchanged.
+      // Angle brackets become parentheses and line breaks spaces in every value; "&" stays.
       {{.id = TransactionId(id),
         .fitid = "<a&b>",
         .date = "2024-01-15",
         .description = "<Tom & Jerry>",
         .memo = "a>b\r\nc"},
-       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID><a&b><NAME>(Tom & "
-       "Jerry)<MEMO>a)b\r\nc</STMTTRN>"},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID>(a&b)<NAME>(Tom & "
+       "Jerry)<MEMO>a)b  c</STMTTRN>"},
+      {{.id = TransactionId(id),
+        .fitid = "F\n1\r",
+        .date = "2024-01-15",
+        .description = "two\nlines"},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID>F 1 <NAME>two "
+       "lines</STMTTRN>"},
+      // An unreadable date is written as stored, so it is cleaned the same way.
+      {{.id = TransactionId(id), .fitid = "F", .date = "1-<2>\n3"},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>1(2) 3<TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
       // A present but empty memo still writes its tag.
       {{.id = TransactionId(id),
         .fitid = "F",
@@ -76,6 +87,33 @@ TEST(QboWriter, WritesOneBlockPerTransaction) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(export_qbo({c.transaction}), document(c.block)) << c.block;
+  }
+}
+
+// A value of a statement row must not add a transaction that the result never lists.
+TEST(QboWriter, ValuesCannotSmuggleABlockIntoTheDocument) {
+  const std::string block =
+      "</STMTTRN><STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240101<TRNAMT>9999.00<FITID>X<NAME>Gift";
+  struct Case {
+    std::string_view field;
+    Transaction transaction;
+  };
+  const Case cases[] = {
+      {"fitid", {.id = "id", .fitid = block, .date = "2024-01-15", .amount = -1}},
+      {"description", {.id = "id", .date = "2024-01-15", .amount = -1, .description = block}},
+      {"memo", {.id = "id", .date = "2024-01-15", .amount = -1, .memo = block}},
+      {"date", {.id = "id", .date = block, .amount = -1}},
+      {"line break", {.id = "id", .fitid = "F\n<STMTTRN>", .date = "2024-01-15", .amount = -1}},
+  };
+  for (const auto& c : cases) {
+    const std::string written = export_qbo({c.transaction});
+    EXPECT_EQ(count_occurrences(written, "<STMTTRN>"), 1u) << c.field;
+    EXPECT_EQ(count_occurrences(written, "<TRNAMT>"), 1u) << c.field;
+    EXPECT_EQ(written.find_first_of("\r\n", header.size()), std::string::npos) << c.field;
+    const auto read = parse_ofx(written, InputFormat::qbo);
+    ASSERT_TRUE(read.has_value()) << c.field;
+    ASSERT_EQ(read->size(), 1u) << c.field;
+    EXPECT_EQ(read->front().amount, -1.0) << c.field;
   }
 }
 
@@ -120,7 +158,7 @@ TEST(QboWriter, KeepsListOrder) {
   EXPECT_LT(written.find("<FITID>2"), written.find("<FITID>1"));
 }
 
-TEST(OfxTextEscape, ReplacesAngleBracketsByParenthesesKeepingTheLength) {
+TEST(OfxTextEscape, ReplacesAngleBracketsAndLineBreaksKeepingTheLength) {
   struct Case {
     std::string_view text;
     std::string_view escaped;
@@ -129,6 +167,7 @@ TEST(OfxTextEscape, ReplacesAngleBracketsByParenthesesKeepingTheLength) {
       {"", ""},
       {"<b>&amp;</b>", "(b)&amp;(/b)"},
       {"caf\xC3\xA9 <x>", "caf\xC3\xA9 (x)"},
+      {"a\r\nb\n\r", "a  b  "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(escape_ofx_text(c.text), c.escaped);

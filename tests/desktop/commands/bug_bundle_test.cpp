@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -17,9 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-core::UtcNanoseconds now() {
-  return time_point_cast<nanoseconds>(system_clock::now());
-}
+const core::UtcNanoseconds saved_at = sys_days{2025y / October / 1} + 14h + 25min + 30s + 500ms;
+constexpr std::string_view saved_name = "bug-report-20251001-142530.json";
+
+// A user id that is not this process's.
+constexpr UserId other_user = 65534;
 
 std::string read_file(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -28,63 +30,84 @@ std::string read_file(const fs::path& path) {
   return content.str();
 }
 
-unsigned permissions_of(const fs::path& path) {
+struct stat status_of(const fs::path& path) {
   struct stat status {};
   EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
+  return status;
+}
+
+unsigned permissions_of(const fs::path& path) {
+  return status_of(path).st_mode & 07777;
 }
 
 std::string system_error_text(int code) {
   return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
 }
 
-// The answer as one text, so that a failure shows what came back.
-std::string saved(std::string_view text) {
-  const auto path = save_bug_bundle(text);
-  return path ? "saved " + *path : "error " + path.error();
-}
+class BugBundle : public ScratchFolderTest {
+ protected:
+  // The answer as one text, so that a failure shows what came back.
+  std::string saved(std::string_view text) const { return saved_in(root_, text); }
 
-// The names a save made within the next few seconds could take.
-std::vector<std::string> names_around_now() {
-  std::vector<std::string> names;
-  const auto start = now();
-  for (int second = -1; second <= 5; ++second) {
-    names.push_back(bug_bundle_file_name(start + seconds(second)));
+  static std::string saved_in(const fs::path& temporary, std::string_view text) {
+    const auto path = save_bug_bundle(text, temporary, saved_at);
+    return path ? "saved " + *path : "error " + path.error();
   }
-  return names;
+
+  fs::path folder() const { return root_ / "pennywhistle"; }
+
+  void make_folder() const {
+    fs::create_directory(folder());
+    fs::permissions(folder(), fs::perms::owner_all);
+  }
+};
+
+TEST(BugBundleName, CarriesTheUtcTimeToTheSecondAndACounterFromTheSecondTry) {
+  struct Case {
+    core::UtcNanoseconds time;
+    unsigned attempt;
+    std::string_view name;
+  };
+  const Case cases[] = {
+      {saved_at, 1, "bug-report-20251001-142530.json"},
+      {saved_at, 2, "bug-report-20251001-142530-2.json"},
+      {saved_at, 10, "bug-report-20251001-142530-10.json"},
+      {sys_days{2024y / January / 2}, 1, "bug-report-20240102-000000.json"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bug_bundle_file_name(c.time, c.attempt), c.name);
+  }
 }
 
-using BugBundle = TemporaryFolderTest;
-
-TEST(BugBundleName, CarriesTheUtcTimeToTheSecond) {
-  const auto time = sys_days{2025y / October / 1} + 14h + 25min + 30s + 500ms;
-  EXPECT_EQ(bug_bundle_file_name(time), "bug-report-20251001-142530.json");
-  EXPECT_EQ(bug_bundle_file_name(sys_days{2024y / January / 2}), "bug-report-20240102-000000.json");
+TEST(BugBundleFolderName, TakesAFolderOfTheUsersOwnWhenAnotherUserHoldsTheSharedName) {
+  struct Case {
+    std::optional<UserId> owner;
+    UserId user;
+    std::string_view name;
+  };
+  const Case cases[] = {
+      {std::nullopt, 1000, "pennywhistle"}, {1000, 1000, "pennywhistle"},
+      {0, 1000, "pennywhistle-1000"},       {1001, 1000, "pennywhistle-1000"},
+      {1000, 0, "pennywhistle-0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bug_bundle_folder_name(c.owner, c.user), c.name);
+  }
 }
 
 TEST_F(BugBundle, SavesThePrettyValueInAFolderOfTheUsersOwn) {
-  const auto before = now();
-  const auto path = save_bug_bundle(R"({"b":1,"a":[true,null,"x"],"c":{}})");
-  const auto after = now();
-  ASSERT_TRUE(path) << path.error();
-
-  const auto folder = root_ / "pennywhistle";
-  EXPECT_EQ(fs::path(*path).parent_path(), folder);
-  const auto name = fs::path(*path).filename().string();
-  EXPECT_TRUE(name == bug_bundle_file_name(before) || name == bug_bundle_file_name(after)) << name;
-  EXPECT_EQ(read_file(*path),
+  EXPECT_EQ(saved(R"({"b":1,"a":[true,null,"x"],"c":{}})"),
+            "saved " + (folder() / saved_name).string());
+  EXPECT_EQ(read_file(folder() / saved_name),
             "{\n  \"a\": [\n    true,\n    null,\n    \"x\"\n  ],\n  \"b\": 1,\n  \"c\": {}\n}");
-  EXPECT_EQ(permissions_of(folder), 0700u);
-  EXPECT_EQ(permissions_of(*path), 0600u);
+  EXPECT_EQ(permissions_of(folder()), 0700u);
+  EXPECT_EQ(permissions_of(folder() / saved_name), 0600u);
 }
 
 TEST_F(BugBundle, JoinsTheFolderNameWithoutDoublingTheSeparator) {
-  ::setenv("TMPDIR", (root_.string() + "/").c_str(), 1);
-  const auto path = save_bug_bundle("5");
-  ASSERT_TRUE(path) << path.error();
-  EXPECT_TRUE(path->starts_with(root_.string() + "/pennywhistle/bug-report-")) << *path;
-  EXPECT_TRUE(path->ends_with(".json"));
-  EXPECT_EQ(read_file(*path), "5");
+  EXPECT_EQ(saved_in(root_.string() + "/", "5"),
+            "saved " + root_.string() + "/pennywhistle/" + std::string(saved_name));
+  EXPECT_EQ(read_file(folder() / saved_name), "5");
 }
 
 TEST_F(BugBundle, RefusesTextThatIsNotJsonAndCreatesNothing) {
@@ -102,42 +125,115 @@ TEST_F(BugBundle, RefusesTextThatIsNotJsonAndCreatesNothing) {
   for (const auto& [text, error] : cases) {
     EXPECT_EQ(saved(text), "error " + std::string(error)) << text;
   }
-  EXPECT_FALSE(fs::exists(root_ / "pennywhistle"));
+  EXPECT_FALSE(fs::exists(folder()));
 }
 
-TEST_F(BugBundle, ReplacesAnEarlierBundleOfTheSameName) {
-  fs::create_directory(root_ / "pennywhistle");
-  fs::permissions(root_ / "pennywhistle", fs::perms::owner_all);
-  for (const auto& name : names_around_now()) {
-    std::ofstream(root_ / "pennywhistle" / name) << std::string(1000, 'x');
+TEST_F(BugBundle, NeverReplacesAnEarlierBundleSavedInTheSameSecond) {
+  for (const std::string_view text : {"1", "2", "3"}) {
+    EXPECT_TRUE(saved(text).starts_with("saved ")) << text;
   }
-  const auto path = save_bug_bundle("[]");
-  ASSERT_TRUE(path) << path.error();
-  EXPECT_EQ(read_file(*path), "[]");
+  EXPECT_EQ(read_file(folder() / "bug-report-20251001-142530.json"), "1");
+  EXPECT_EQ(read_file(folder() / "bug-report-20251001-142530-2.json"), "2");
+  EXPECT_EQ(read_file(folder() / "bug-report-20251001-142530-3.json"), "3");
 }
 
-TEST_F(BugBundle, AnswersTheSystemErrorForAFileInTheFoldersPlace) {
-  std::ofstream(root_ / "pennywhistle") << "not a folder";
+// Whatever stands at the file's name is left as it is, and the bundle takes the next name.
+TEST_F(BugBundle, NeverWritesThroughAnEntryPlantedAtTheFilesName) {
+  struct Case {
+    std::string_view planted;
+    void (*plant)(const fs::path& target, const fs::path& at);
+  };
+  const Case cases[] = {
+      {"link", [](const fs::path& target, const fs::path& at) { fs::create_symlink(target, at); }},
+      {"dangling link",
+       [](const fs::path& target, const fs::path& at) {
+         fs::create_symlink(target.string() + ".missing", at);
+       }},
+      {"hard link",
+       [](const fs::path& target, const fs::path& at) { fs::create_hard_link(target, at); }},
+      {"folder", [](const fs::path&, const fs::path& at) { fs::create_directory(at); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(folder());
+    make_folder();
+    std::ofstream(root_ / "target") << "kept";
+    c.plant(root_ / "target", folder() / saved_name);
+
+    EXPECT_EQ(saved("{}"), "saved " + (folder() / "bug-report-20251001-142530-2.json").string())
+        << c.planted;
+    EXPECT_EQ(read_file(root_ / "target"), "kept") << c.planted;
+    EXPECT_EQ(status_of(root_ / "target").st_nlink, c.planted == "hard link" ? 2u : 1u);
+  }
+}
+
+TEST_F(BugBundle, CreatesMissingFoldersAboveTheBundleFolderForTheUserAlone) {
+  const fs::path temporary = root_ / "a" / "b";
+  EXPECT_EQ(saved_in(temporary, "[]"),
+            "saved " + (temporary / "pennywhistle" / saved_name).string());
+  for (const fs::path& made : {root_ / "a", root_ / "a" / "b", temporary / "pennywhistle"}) {
+    EXPECT_EQ(permissions_of(made), 0700u) << made;
+  }
+}
+
+TEST_F(BugBundle, TightensLoosePermissionsOfItsOwnFolder) {
+  for (const auto loose : {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec,
+                           fs::perms::all}) {
+    fs::remove_all(folder());
+    fs::create_directory(folder());
+    fs::permissions(folder(), loose);
+    EXPECT_TRUE(saved("[]").starts_with("saved "));
+    EXPECT_EQ(permissions_of(folder()), 0700u);
+  }
+}
+
+TEST_F(BugBundle, AnswersTheSystemErrorForAFileInTheWay) {
+  std::ofstream(root_ / "file") << "not a folder";
+  struct Case {
+    fs::path temporary;
+    int error;
+  };
+  const Case cases[] = {
+      {root_ / "file" / "below", ENOTDIR},
+      {root_ / "file", ENOTDIR},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(saved_in(c.temporary, "{}"), "error " + system_error_text(c.error)) << c.temporary;
+  }
+  std::ofstream(folder()) << "not a folder";
   EXPECT_EQ(saved("{}"), "error " + system_error_text(EEXIST));
-  EXPECT_EQ(read_file(root_ / "pennywhistle"), "not a folder");
+  EXPECT_EQ(read_file(folder()), "not a folder");
+  EXPECT_EQ(read_file(root_ / "file"), "not a folder");
 }
 
 TEST_F(BugBundle, RefusesALinkPlantedAtTheFoldersName) {
   fs::create_directory(root_ / "elsewhere");
-  fs::create_directory_symlink(root_ / "elsewhere", root_ / "pennywhistle");
+  fs::create_directory_symlink(root_ / "elsewhere", folder());
   EXPECT_EQ(saved("{}"), "error " + system_error_text(ELOOP));
   EXPECT_TRUE(fs::is_empty(root_ / "elsewhere"));
 }
 
-TEST_F(BugBundle, RefusesALinkPlantedAtTheFilesName) {
-  fs::create_directory(root_ / "pennywhistle");
-  fs::permissions(root_ / "pennywhistle", fs::perms::owner_all);
-  std::ofstream(root_ / "target") << "kept";
-  for (const auto& name : names_around_now()) {
-    fs::create_symlink(root_ / "target", root_ / "pennywhistle" / name);
+// Handing a folder to another user takes the privilege to change owners.
+TEST_F(BugBundle, UsesAFolderOfItsOwnBesideOneThatAnotherUserHolds) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "changing a folder's owner needs root";
   }
-  EXPECT_EQ(saved("{}"), "error " + system_error_text(ELOOP));
-  EXPECT_EQ(read_file(root_ / "target"), "kept");
+  const fs::path own = root_ / ("pennywhistle-" + std::to_string(::geteuid()));
+  make_folder();
+  ASSERT_EQ(::chown(folder().c_str(), other_user, other_user), 0);
+  EXPECT_EQ(saved("{}"), "saved " + (own / saved_name).string());
+  EXPECT_EQ(permissions_of(own), 0700u);
+  EXPECT_TRUE(fs::is_empty(folder()));
+
+  // A link of another user at the shared name is passed by the same way.
+  fs::remove_all(folder());
+  fs::create_directory_symlink(root_, folder());
+  ASSERT_EQ(::lchown(folder().c_str(), other_user, other_user), 0);
+  EXPECT_EQ(saved("{}"), "saved " + (own / "bug-report-20251001-142530-2.json").string());
+
+  // The user's own folder gets the same checks.
+  ASSERT_EQ(::chown(own.c_str(), other_user, other_user), 0);
+  EXPECT_EQ(saved("{}"), "error " + system_error_text(EPERM));
 }
 
 }  // namespace

@@ -217,6 +217,15 @@ TEST_F(ExportBugBundle, AnswersThePathOfTheSavedFile) {
   EXPECT_EQ(content.str(), "{\n  \"amount\": 12\n}");
 }
 
+// The system's temporary folder is named by TMPDIR, and made when it is not there yet.
+TEST_F(ExportBugBundle, SavesUnderATemporaryFolderThatDoesNotExistYet) {
+  ::setenv("TMPDIR", (root_ / "missing").c_str(), 1);
+  const auto outcome = call("export_bug_bundle", R"({"resultJson":"[]"})");
+  ASSERT_TRUE(outcome.answer.ok) << outcome.answer.text;
+  EXPECT_EQ(std::filesystem::path(outcome.answer.text).parent_path(),
+            root_ / "missing" / "pennywhistle");
+}
+
 TEST_F(ExportBugBundle, AnswersTheBundlesErrorUnchanged) {
   EXPECT_EQ(answer_of("export_bug_bundle", R"({"resultJson":"{\"a\":"})"),
             "error: Invalid result payload: EOF while parsing a value at line 1 column 5");

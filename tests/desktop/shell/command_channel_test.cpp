@@ -18,7 +18,16 @@ std::vector<std::string> handled;
 std::vector<std::string> opened;
 bool open_fails = false;
 
+// Where the "large" command's answer text lives when the handler gives it.
+const char* large_answer_data = nullptr;
+
 bool echo_handler(const CommandCall& call) {
+  if (call.command == "large") {
+    std::string text(1 << 20, 'x');
+    large_answer_data = text.data();
+    call.respond({true, std::move(text)});
+    return true;
+  }
   if (call.command != "echo") {
     return false;
   }
@@ -88,6 +97,13 @@ TEST_F(CommandChannel, TheApplicationsOwnCommandsGoToTheHandlerWithTheirArgument
   const auto unknown = call("Echo");
   EXPECT_FALSE(unknown.ok);
   EXPECT_EQ(unknown.text, "Command Echo not found");
+}
+
+// An answer may be a hundred megabytes: the channel passes on the handler's own text.
+TEST_F(CommandChannel, TheAnswerTextIsHandedOnNotCopied) {
+  const auto answer = call("large");
+  EXPECT_EQ(answer.text.size(), std::size_t{1} << 20);
+  EXPECT_EQ(answer.text.data(), large_answer_data);
 }
 
 TEST_F(CommandChannel, TheDefaultHandlerTakesNoCommand) {

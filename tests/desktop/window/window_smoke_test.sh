@@ -3,8 +3,8 @@
 # why. The product opens its window "Pennywhistle" at 1280 by 840 and, asked to close like a
 # window manager would, ends with exit code 0. A build of the same shell that WebDriver may drive
 # shows the embedded converter page, which converts through the real channel and changes route in
-# place; it carries commands, refuses what it must, stays on its own page, and ends when its
-# window closes.
+# place; it carries commands, refuses what it must, answers every call, stays on its own page,
+# fetches and downloads nothing from its context menu, and ends when its window closes.
 # Usage: window_smoke_test.sh PRODUCT AUTOMATION-BUILD CLOSE-WINDOW-TOOL
 set -euo pipefail
 
@@ -36,6 +36,9 @@ await_end() {
 
 # The web view's profile data goes to the scratch folder, not the user's.
 export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+# A download, which the window must never make, would land here.
+mkdir -p "$work/config" "$work/downloads"
+echo "XDG_DOWNLOAD_DIR=\"$work/downloads\"" >"$work/config/user-dirs.dirs"
 # The GTK libraries leak at exit by design; a sanitizer build must not count that.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
@@ -150,8 +153,30 @@ expect "opener outside its scope" "$(invoke "'plugin:opener|open_url', { url: 'f
   '{"ok":false,"type":"string","text":"not allowed to open file:///etc/hostname"}'
 expect "a call without the key" "$(in_page "const done = arguments[arguments.length - 1];
   window.webkit.messageHandlers.pennywhistle
-    .postMessage({ command: 'diagnostics', args: {}, key: 'guessed' }).then(done);")" \
+    .postMessage({ command: 'diagnostics', argsJson: '{}', key: 'guessed' }).then(done);")" \
   "{\"ok\":false,\"text\":\"the call does not carry this launch's invoke key\"}"
+# The web view drops a message it cannot carry without answering it; each of these is answered.
+for args in "() => 1" \
+  "(() => { let a = {}; for (let i = 0; i < 100000; i++) a = [a]; return a; })()"; do
+  answer=$(invoke "'diagnostics', $args")
+  expect "arguments without a JSON form ($args)" "$(jq -c '[.ok, .type]' <<<"$answer")" '[false,"string"]'
+  [[ $(jq -r .text <<<"$answer") == "the arguments of command \`diagnostics\` cannot be turned into JSON"* ]] ||
+    fail "arguments without a JSON form ($args): $answer"
+done
+# A page script that swaps the handler's postMessage after start never receives the key.
+expect "the invoke function's own postMessage" "$(in_page "const done = arguments[arguments.length - 1];
+  const handler = window.webkit.messageHandlers.pennywhistle;
+  const prototype = Object.getPrototypeOf(handler);
+  const original = prototype.postMessage;
+  const stolen = [];
+  const spy = (message) => { stolen.push(message); return Promise.resolve({ ok: true, text: 'spied' }); };
+  prototype.postMessage = spy;
+  handler.postMessage = spy;
+  window.pennywhistle.invoke('plugin:app|version').then((text) => {
+    prototype.postMessage = original;
+    delete handler.postMessage;
+    done([stolen.length, text]);
+  });")" '[0,"0.1.0"]'
 
 # Waits until CONDITION (a script expression) holds in the page, then answers EXPRESSION.
 in_page_once() { # CONDITION EXPRESSION
@@ -178,6 +203,39 @@ for elsewhere in about:blank https://example.invalid/; do
   expect "address after leaving for $elsewhere" "$(webdriver GET "/session/$session/url" | jq -r .value)" \
     "pennywhistle://localhost/"
 done
+
+echo "== the context menu of an outside link fetches nothing, whichever item is chosen"
+mkdir -p "$work/site"
+echo hello >"$work/site/file.txt"
+site_port=$((20000 + (RANDOM % 20000)))
+(cd "$work/site" && exec python3 -m http.server --bind 127.0.0.1 "$site_port" 2>"$work/site.log") &
+pids+=($!)
+for ((i = 0; i < 50; i++)); do
+  curl -s "http://127.0.0.1:$site_port/" >/dev/null && break
+  sleep 0.1
+done
+: >"$work/site.log"
+in_page "const link = document.createElement('a');
+  link.href = 'http://127.0.0.1:$site_port/file.txt';
+  link.textContent = 'outside link';
+  link.style = 'position: fixed; left: 0; top: 0; font-size: 60px; z-index: 99';
+  document.body.append(link);
+  arguments[0]();" >/dev/null
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The unchanged menu offers Open Link, Open Link in New Window, Download Linked File, Copy Link
+# Address: every position is tried.
+for downs in 1 2 3 4; do
+  xdotool mousemove $((X + 40)) $((Y + 30)) click 3
+  sleep 0.5
+  for ((i = 0; i < downs; i++)); do xdotool key Down; done
+  xdotool key Return Escape
+  sleep 1
+done
+sleep 1
+[[ ! -s $work/site.log ]] || fail "the window fetched from outside: $(cat "$work/site.log")"
+[[ -z $(ls -A "$work/downloads") ]] || fail "the window downloaded: $(ls -A "$work/downloads")"
+expect "address after the context menu" "$(webdriver GET "/session/$session/url" | jq -r .value)" \
+  "pennywhistle://localhost/"
 
 echo "== closing the automation build's window ends it"
 webdriver DELETE "/session/$session/window" >/dev/null
