@@ -75,9 +75,9 @@ class FitidTable {
 class Validator {
  public:
   // Statements without accounts get two issues for most transactions (the account and the date
-  // form); room for them up front keeps a long list from being copied as it grows. Room that is
-  // never written costs no memory.
-  explicit Validator(std::size_t transactions) { issues_.reserve(2 * transactions); }
+  // form) and a few a third; room for three up front keeps a long list from being copied as it
+  // grows. Room that is never written costs no memory.
+  explicit Validator(std::size_t transactions) { issues_.reserve(3 * transactions); }
 
   void check(Transaction& transaction) {
     check_description_present(transaction);

@@ -78,5 +78,20 @@ TEST(JsonStringText, EscapesOnlyTheFixedTable) {
   }
 }
 
+// Long texts are scanned many bytes at a time: every byte value at every place of a block, and
+// after it, must be found exactly when it needs an escape.
+TEST(JsonStringText, FindsTheFirstEscapeAtAnyPlaceOfALongText) {
+  for (int value = 0; value < 256; ++value) {
+    const auto byte = static_cast<char>(value);
+    const bool needs_escape = value < 0x20 || byte == '"' || byte == '\\';
+    for (std::size_t at = 0; at < 40; ++at) {
+      std::string text(40, 'a');
+      text[at] = byte;
+      EXPECT_EQ(find_json_escape(text), needs_escape ? at : text.size()) << value << " at " << at;
+      EXPECT_EQ(find_json_escape(text, at + 1), text.size()) << value << " at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pennywhistle::desktop
