@@ -3,16 +3,18 @@
 # seeded from fuzz/seeds/<target>/ and the real statement files. Fails on a crash, a leak, a
 # timeout or running out of memory; the input that did it is kept under <build dir>/artifacts/.
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [build dir, default build-fuzz]
+#        [extra CMake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 build_dir=${2:-build-fuzz}
+shift $(($# < 2 ? $# : 2))
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DPENNYWHISTLE_FUZZ=ON \
-  -DPENNYWHISTLE_TESTS=OFF -DPENNYWHISTLE_BENCH=OFF -DPENNYWHISTLE_DESKTOP=OFF
+  -DPENNYWHISTLE_TESTS=OFF -DPENNYWHISTLE_BENCH=OFF -DPENNYWHISTLE_DESKTOP=OFF "$@"
 cmake --build "$build_dir" --target fuzz_targets
 
 # Real statement files that seed each reader, by file extension.

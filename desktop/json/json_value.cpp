@@ -10,7 +10,10 @@ namespace {
 JsonRead<JsonValue> read_value(JsonCursor& cursor);
 
 JsonRead<JsonValue> read_object_value(JsonCursor& cursor) {
-  JsonObject object;
+  // Filled in place: moving a finished map into a new value trips a false maybe-uninitialized
+  // warning in g++ 12's optimised builds.
+  JsonValue value{JsonObject{}};
+  auto& object = std::get<JsonObject>(value.data);
   bool first = true;
   while (true) {
     const auto name = cursor.next_member_name(first);
@@ -18,7 +21,7 @@ JsonRead<JsonValue> read_object_value(JsonCursor& cursor) {
       return std::unexpected(name.error());
     }
     if (!*name) {
-      return JsonValue{std::move(object)};
+      return value;
     }
     std::string key(**name);
     if (auto colon = cursor.read_colon(); !colon) {

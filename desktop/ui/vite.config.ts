@@ -1,15 +1,15 @@
-// Builds the page into index.html, one module script and one style sheet. Two addresses are
-// fixed here at build time: the repair guides' base and the web-font service.
+// Builds the page into index.html, one module script, one style sheet and the font files it names.
+// The repair guides' base address is fixed here at build time; the fonts come from the page's own
+// assets, so the page needs no other host.
 /// <reference types="vitest/config" />
-import { defineConfig, loadEnv, type Plugin } from 'vite';
+import { defineConfig, loadEnv } from 'vite';
 
 const defaults = {
   VITE_REPAIR_GUIDE_BASE_URL: 'https://pennywhistle.app',
-  VITE_FONT_SERVICE_URL: 'https://fonts.googleapis.com',
 };
 
-// Both addresses end up in links and imports; refuse anything but an absolute web address
-// without a trailing slash, so a typo fails the build instead of shipping broken links.
+// The address ends up in links; refuse anything but an absolute web address without a trailing
+// slash, so a typo fails the build instead of shipping broken links.
 function webAddress(name: keyof typeof defaults, env: Record<string, string>): string {
   const value = env[name] || defaults[name];
   if (!/^https?:\/\/[^\s/?#]+(\/[^\s?#]*)?$/.test(value) || value.endsWith('/')) {
@@ -18,20 +18,9 @@ function webAddress(name: keyof typeof defaults, env: Record<string, string>): s
   return value;
 }
 
-function fontServiceImport(address: string): Plugin {
-  return {
-    name: 'font-service-address',
-    enforce: 'pre',
-    transform(code, id) {
-      return id.endsWith('/src/styles.css') ? code.replace('__FONT_SERVICE_URL__', address) : null;
-    },
-  };
-}
-
 export default defineConfig(({ mode }) => {
   const env = { ...loadEnv(mode, process.cwd(), 'VITE_'), ...process.env } as Record<string, string>;
   return {
-    plugins: [fontServiceImport(webAddress('VITE_FONT_SERVICE_URL', env))],
     define: { __REPAIR_GUIDE_BASE_URL__: JSON.stringify(webAddress('VITE_REPAIR_GUIDE_BASE_URL', env)) },
     publicDir: false,
     build: {

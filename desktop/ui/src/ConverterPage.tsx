@@ -1,6 +1,8 @@
 // The converter route: runs the three actions and keeps what they show. Everything here is
 // dropped when the user leaves the route.
 import { useState } from 'react';
+import { flushSync } from 'react-dom';
+import { afterNextPaint } from './afterNextPaint';
 import { failureLine, invokeBatch, invokeConvert, invokeExportBugBundle } from './api';
 import { ConversionWorkspace } from './ConversionWorkspace';
 import type { FormValues } from './formValues';
@@ -15,11 +17,15 @@ export function ConverterPage() {
   const [busy, setBusy] = useState(false);
   const [errorLine, setErrorLine] = useState<string | null>(null);
 
-  // Convert and batch share the busy flag: set for the run, cleared whatever its outcome.
+  // Convert and batch share the busy flag: set for the run, cleared whatever its outcome. The
+  // native call holds the window until it answers, so "Processing..." is put on screen first.
   async function whileBusy(run: () => Promise<void>, fixedLine: string) {
-    setBusy(true);
-    setErrorLine(null);
+    flushSync(() => {
+      setBusy(true);
+      setErrorLine(null);
+    });
     try {
+      await afterNextPaint();
       await run();
     } catch (failure) {
       setErrorLine(failureLine(failure, fixedLine));

@@ -1,7 +1,9 @@
 // What the last conversion gave: the counts, the issues with their repair guides, the start of
-// the output document and the audit trail, with the button that saves it all for support.
+// the output document and the audit trail, with the button that saves it all for support. The
+// two lists can hold a line per transaction, so only what is near the screen is in the document.
 import { repairGuideUrl } from './repairGuide';
 import type { ConversionResult } from './results';
+import { WindowList } from './WindowList';
 
 // Longer outputs would make the panel sluggish; the bundle still carries the whole text.
 const outputExcerptLength = 2000;
@@ -25,18 +27,21 @@ export function ValidationAuditPanel({ result, onExportBugBundle }: Props) {
             <span>{result.validationSummary.infos} info</span>
           </div>
           <h3>Issues</h3>
-          <ul className="issue-list">
-            {result.issues.map((issue, index) => (
-              <li key={index}>
+          <WindowList
+            className="issue-list"
+            items={result.issues}
+            estimatedHeight={90}
+            renderItem={(issue) => (
+              <>
                 <p>
                   <strong>{issue.code}</strong> {issue.message}
                 </p>
                 <a href={repairGuideUrl(issue.code)} target="_blank" rel="noreferrer">
                   Open repair guide
                 </a>
-              </li>
-            ))}
-          </ul>
+              </>
+            )}
+          />
           <h3>{`Output (${result.outputFormat.toUpperCase()})`}</h3>
           <pre>{result.output.slice(0, outputExcerptLength)}</pre>
           <h3>Audit Trail</h3>
@@ -45,13 +50,16 @@ export function ValidationAuditPanel({ result, onExportBugBundle }: Props) {
               Export Bug Report Bundle
             </button>
           </p>
-          <ul className="audit-list">
-            {result.auditEntries.map((entry, index) => (
-              <li key={index}>
+          <WindowList
+            className="audit-list"
+            items={result.auditEntries}
+            estimatedHeight={45}
+            renderItem={(entry) => (
+              <>
                 <strong>{entry.event}</strong> {entry.detail}
-              </li>
-            ))}
-          </ul>
+              </>
+            )}
+          />
         </>
       )}
     </div>

@@ -109,5 +109,21 @@ TEST(EmbeddedAssets, TheCompiledInPageServesItsRootAndEveryFile) {
   }
 }
 
+// The page's fonts travel inside the program, so the window asks no other host for them.
+TEST(EmbeddedAssets, TheCompiledInPageCarriesItsFontsAsWoff2) {
+  std::size_t fonts = 0;
+  for (const auto& asset : embedded_assets()) {
+    if (!asset.key.ends_with(".woff2")) {
+      continue;
+    }
+    ++fonts;
+    const auto served = serve_asset(embedded_assets(), asset.key);
+    ASSERT_TRUE(served) << asset.key;
+    EXPECT_EQ(served->content_type, "font/woff2") << asset.key;
+    EXPECT_TRUE(served->body.starts_with("wOF2")) << asset.key;
+  }
+  EXPECT_EQ(fonts, 5U);
+}
+
 }  // namespace
 }  // namespace pennywhistle::desktop

@@ -19,9 +19,13 @@ export function launchBrowser(): Promise<Browser> {
 }
 
 // The window's contract: pennywhistle.invoke(command, args) resolves with the success text and
-// rejects with the error text as a plain string.
+// rejects with the error text as a plain string. Each call is noted in `pageTimeline`, where a
+// test may note other moments of the page beside it.
 function installInvoke() {
+  const timeline: string[] = [];
+  Object.defineProperty(window, 'pageTimeline', { value: timeline });
   async function invoke(command: string, args: Record<string, unknown>) {
+    timeline.push(`invoke ${command}`);
     const response = await fetch('/__invoke', { method: 'POST', body: JSON.stringify({ command, args }) });
     const { ok, answer } = (await response.json()) as { ok: boolean; answer: string };
     if (!ok) throw answer;
@@ -30,17 +34,22 @@ function installInvoke() {
   Object.defineProperty(window, 'pennywhistle', { value: Object.freeze({ invoke }) });
 }
 
+// Every request for another host is refused as if there were no network, and its address is
+// added to `elsewhere`, so a test can show that the page asks no other host for anything.
 export async function openPage(
   browser: Browser,
   origin: string,
   path: string,
   viewport = { width: 1280, height: 840 },
+  elsewhere: string[] = [],
 ): Promise<Page> {
   const context = await browser.newContext({ viewport });
-  // The machine has no network; make that certain, so the web fonts always fall back.
   await context.route(
     (url) => url.origin !== origin,
-    (route) => route.abort('internetdisconnected'),
+    (route) => {
+      elsewhere.push(route.request().url());
+      return route.abort('internetdisconnected');
+    },
   );
   await context.addInitScript(installInvoke);
   const page = await context.newPage();

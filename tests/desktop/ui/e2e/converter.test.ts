@@ -208,9 +208,80 @@ describe('a long output', () => {
   });
 });
 
+describe('a long result', () => {
+  // Each list item as [its position in the list, its text, its top and bottom on screen].
+  const shownItems = (page: Page, list: string) =>
+    page.locator(`${list} > li`).evaluateAll((items) =>
+      items.map((item) => {
+        const { top, bottom } = item.getBoundingClientRect();
+        return { at: Number(item.getAttribute('aria-posinset')) - 1, size: item.getAttribute('aria-setsize'), text: item.textContent, top, bottom };
+      }),
+    );
+
+  it('keeps only the items near the screen in the document, each showing its own entry', async () => {
+    const page = await session.open('/');
+    // Every row repeats one FITID (an issue each) and meets all three rules (three audit entries each).
+    const rows = Array.from({ length: 2000 }, (_, n) => `2025-10-01,Acme Coffee ${n},-1.00,SAME,Checking`);
+    // Typing this much through fill() takes longer than the test; set it as a paste would.
+    await page.getByLabel('Raw Input').evaluate((area, text) => {
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(area, text);
+      area.dispatchEvent(new Event('input', { bubbles: true }));
+    }, ['date,description,amount,fitid,account', ...rows].join('\n'));
+    const result = await convert(page);
+    expect(result.issues.length).toBeGreaterThan(1000);
+    expect(result.auditEntries.length).toBeGreaterThan(6000);
+    const issueText = (n: number) => `${result.issues[n].code} ${result.issues[n].message}Open repair guide`;
+    const auditText = (n: number) => `${result.auditEntries[n].event} ${result.auditEntries[n].detail}`;
+
+    const check = async (list: string, total: number, text: (n: number) => string) => {
+      const items = await shownItems(page, list);
+      expect(items.length).toBeGreaterThan(0);
+      expect(items.length).toBeLessThan(100);
+      for (const item of items) {
+        expect(item.size).toBe(String(total));
+        expect(item.text).toBe(text(item.at));
+      }
+      // In order, one below the other, none overlapping.
+      const sorted = [...items].sort((a, b) => a.at - b.at);
+      for (const [index, item] of sorted.entries()) {
+        if (index === 0) continue;
+        expect(item.at).toBe(sorted[index - 1].at + 1);
+        expect(item.top).toBeGreaterThanOrEqual(sorted[index - 1].bottom);
+      }
+      return sorted;
+    };
+
+    const firstIssues = await check('.issue-list', result.issues.length, issueText);
+    expect(firstIssues[0].at).toBe(0);
+
+    // Further down the page, the items on screen are those of that place, with no blank between.
+    for (const fraction of [0.25, 0.5, 0.75, 1]) {
+      await page.evaluate((f) => window.scrollTo(0, f * (document.documentElement.scrollHeight - innerHeight)), fraction);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
+      const shown = [
+        ...(await check('.issue-list', result.issues.length, issueText)),
+        ...(await check('.audit-list', result.auditEntries.length, auditText)),
+      ].filter((item) => item.bottom > 0 && item.top < 840);
+      expect(shown.length, `at ${fraction}`).toBeGreaterThan(0);
+    }
+    const lastAudit = await shownItems(page, '.audit-list');
+    expect(Math.max(...lastAudit.map((item) => item.at))).toBe(result.auditEntries.length - 1);
+  });
+});
+
 describe('while a conversion runs', () => {
   it('both buttons are disabled and dimmed, and the submit button reads "Processing..."', async () => {
     const page = await session.open('/');
+    // Notes what the submit button reads at each frame, beside the page's command calls.
+    await page.evaluate(() => {
+      const timeline = (window as unknown as { pageTimeline: string[] }).pageTimeline;
+      const button = document.querySelector('button[type=submit]')!;
+      const frame = () => {
+        if (timeline.at(-1) !== `frame ${button.textContent}`) timeline.push(`frame ${button.textContent}`);
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
     const release = session.server.hold();
     try {
       await convertButton(page).click();
@@ -227,5 +298,10 @@ describe('while a conversion runs', () => {
     await expect.poll(() => convertButton(page).isEnabled()).toBe(true);
     expect(await batchButton(page).isEnabled()).toBe(true);
     expect(await page.locator('.stats').count()).toBe(1);
+    // The window's native call blocks it, so the busy state must be painted before the call.
+    const timeline = await page.evaluate(() => (window as unknown as { pageTimeline: string[] }).pageTimeline);
+    const busyFrame = timeline.indexOf('frame Processing...');
+    expect(busyFrame, timeline.join(', ')).toBeGreaterThanOrEqual(0);
+    expect(timeline.indexOf('invoke convert_payload'), timeline.join(', ')).toBeGreaterThan(busyFrame);
   });
 });

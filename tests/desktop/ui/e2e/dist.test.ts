@@ -1,20 +1,31 @@
-// The build's output: exactly three files with hashed names, named by the document.
+// The build's output: the document, one module script, one style sheet and the five font files
+// the sheet names, all with hashed names.
 import { readdirSync, readFileSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
 import { distDirectory } from './pageServer';
 
 describe('the built page', () => {
-  it('is index.html, one module script and one style sheet with hashed names', () => {
+  it('is index.html, one module script, one style sheet and its fonts, with hashed names', () => {
     const dist = distDirectory();
     const files = readdirSync(dist, { recursive: true, withFileTypes: true })
       .filter((entry) => entry.isFile())
       .map((entry) => `${entry.parentPath.slice(dist.length)}/${entry.name}`.replace(/^\/+/, '/'))
       .sort();
-    expect(files).toHaveLength(3);
     const [script, sheet] = [files.find((f) => f.endsWith('.js')), files.find((f) => f.endsWith('.css'))];
-    expect(files).toEqual([sheet, script, '/index.html'].sort());
+    const fonts = files.filter((f) => f.endsWith('.woff2'));
+    expect(files).toEqual([sheet, script, '/index.html', ...fonts].sort());
     expect(script).toMatch(/^\/assets\/index-[\w-]{8}\.js$/);
     expect(sheet).toMatch(/^\/assets\/index-[\w-]{8}\.css$/);
+    expect(fonts.map((f) => f.replace(/-[\w-]{8}\.woff2$/, ''))).toEqual([
+      '/assets/ibm-plex-mono-latin-400-normal',
+      '/assets/ibm-plex-mono-latin-500-normal',
+      '/assets/space-grotesk-latin-400-normal',
+      '/assets/space-grotesk-latin-500-normal',
+      '/assets/space-grotesk-latin-700-normal',
+    ]);
+    const css = readFileSync(`${dist}${sheet}`, 'utf8');
+    for (const font of fonts) expect(css).toContain(`url(${font})`);
+    expect(css).not.toMatch(/@import|https?:/);
 
     const html = readFileSync(`${dist}/index.html`, 'utf8');
     expect(html).toMatch(/^<!doctype html>\s*<html lang="en">/i);

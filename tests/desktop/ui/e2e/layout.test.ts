@@ -14,25 +14,36 @@ async function layoutAt(width: number) {
   const [form, results] = [await box(page, 'form.panel'), await box(page, '.converter-grid > div.panel')];
   const [from, to] = [await box(page, 'label:has-text("Rename From")'), await box(page, 'label:has-text("Rename To")')];
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth);
-  return { form, results, from, to, overflow };
+  // Controls that reach past their label or the card, by how many pixels.
+  const spills = await page.evaluate(() => {
+    const card = document.querySelector('form.panel')!.getBoundingClientRect();
+    return [...document.querySelectorAll('form.panel label')].flatMap((label) => {
+      const control = label.querySelector('input, select, textarea')!.getBoundingClientRect();
+      const right = Math.min(label.getBoundingClientRect().right, card.right - 16);
+      return control.right > right + 0.5 ? [`${label.textContent}: ${control.right - right}`] : [];
+    });
+  });
+  return { form, results, from, to, overflow, spills };
 }
 
 describe('the layout', () => {
   it.each([600, 959])('stacks everything in one column at %i pixels', async (width) => {
-    const { form, results, from, to, overflow } = await layoutAt(width);
+    const { form, results, from, to, overflow, spills } = await layoutAt(width);
     expect(results.y).toBeGreaterThanOrEqual(form.y + form.height);
     expect(to.y).toBeGreaterThanOrEqual(from.y + from.height);
     expect(overflow).toBe(false);
+    expect(spills).toEqual([]);
   });
 
-  it.each([960, 1280])('sets the panels and the field pairs side by side from 960 pixels (%i)', async (width) => {
-    const { form, results, from, to, overflow } = await layoutAt(width);
+  it.each([960, 980, 1000, 1280])('sets the panels and the field pairs side by side from 960 pixels (%i)', async (width) => {
+    const { form, results, from, to, overflow, spills } = await layoutAt(width);
     expect(results.y).toBe(form.y);
     expect(results.x).toBeGreaterThanOrEqual(form.x + form.width);
     expect(Math.abs(results.width - form.width)).toBeLessThan(1);
     expect(to.y).toBe(from.y);
     expect(to.x).toBeGreaterThanOrEqual(from.x + from.width);
     expect(overflow).toBe(false);
+    expect(spills).toEqual([]);
   });
 
   it('keeps the column at most 1280 pixels wide, centred', async () => {
@@ -103,19 +114,48 @@ describe('the form', () => {
 });
 
 describe('the fonts', () => {
-  it('ask for the web fonts and fall back to the generic families without the network', async () => {
+  it('come from the page itself, which asks no other host for anything', async () => {
     const page = await session.open('/');
     const family = (selector: string) =>
       page.locator(selector).first().evaluate((element) => getComputedStyle(element).fontFamily);
     expect(await family('body')).toBe('"Space Grotesk", sans-serif');
     expect(await family('button')).toBe('"Space Grotesk", sans-serif');
     expect(await family('textarea')).toBe('"IBM Plex Mono", monospace');
-    const imported = await page.evaluate(() =>
-      [...document.styleSheets].flatMap((sheet) =>
-        [...sheet.cssRules].filter((rule) => rule instanceof CSSImportRule).map((rule) => (rule as CSSImportRule).href),
-      ),
+
+    const faces = await page.evaluate(async () => {
+      const wanted = ['"Space Grotesk"', '"IBM Plex Mono"'].flatMap((name) =>
+        ['400', '500', '700'].map((weight) => `${weight} 1em ${name}`),
+      );
+      const loaded = await Promise.all(wanted.map((font) => document.fonts.load(font)));
+      return loaded.flat().map((face) => `${face.family} ${face.weight} ${face.status}`);
+    });
+    // Plex Mono has no 700: its nearest face, 500, answers for it.
+    expect(faces).toEqual([
+      'Space Grotesk 400 loaded',
+      'Space Grotesk 500 loaded',
+      'Space Grotesk 700 loaded',
+      'IBM Plex Mono 400 loaded',
+      'IBM Plex Mono 500 loaded',
+      'IBM Plex Mono 500 loaded',
+    ]);
+    const fontFiles = await page.evaluate(() =>
+      performance
+        .getEntriesByType('resource')
+        .map((entry) => entry.name)
+        .filter((name) => name.endsWith('.woff2')),
     );
-    expect(imported).toHaveLength(1);
-    expect(imported[0]).toMatch(/family=IBM\+Plex\+Mono:wght@400;500&family=Space\+Grotesk:wght@400;500;700&display=swap$/);
+    expect(fontFiles).toHaveLength(5);
+    for (const file of fontFiles) expect(new URL(file).origin).toBe(session.server.origin);
+
+    // A conversion with its repair-guide links and the other route ask no other host either.
+    await page.getByRole('button', { name: 'Convert + Validate' }).click();
+    await expect.poll(() => page.locator('.issue-list li').count()).toBeGreaterThan(0);
+    await page.getByRole('link', { name: 'Diagnostics' }).click();
+    await expect.poll(() => page.locator('.diagnostics').count()).toBe(1);
+    expect(session.elsewhere).toEqual([]);
+
+    // What the check would catch.
+    await page.evaluate(() => fetch('https://fonts.example/css').catch(() => undefined));
+    expect(session.elsewhere).toEqual(['https://fonts.example/css']);
   });
 });

@@ -11,6 +11,8 @@ import { distDirectory, invokeExecutable, PageServer } from './pageServer';
 export interface Session {
   server: PageServer;
   bundleRoot: string;
+  // Addresses on other hosts that any page of this file asked for.
+  elsewhere: string[];
   open(path: string, viewport?: { width: number; height: number }): Promise<Page>;
 }
 
@@ -24,7 +26,8 @@ export function useSession(): Session {
       TMPDIR: session.bundleRoot,
     });
     chrome = await launchBrowser();
-    session.open = (path, viewport) => openPage(chrome, session.server.origin, path, viewport);
+    session.elsewhere = [];
+    session.open = (path, viewport) => openPage(chrome, session.server.origin, path, viewport, session.elsewhere);
   });
   afterEach(async () => {
     await Promise.all(chrome.contexts().map((context) => context.close()));
