@@ -334,7 +334,13 @@ int main(int argc, char** argv) {
             f.processor_seconds, f.page_faults, megabytes(f.peak_bytes),
             static_cast<double>(f.peak_bytes) /
                 static_cast<double>(line.size() + f.answer_line_bytes),
-            growth.c_str(), b == 0 ? warm.c_str() : "");
+            growth.c_str(), "");
+        std::fflush(stdout);
+      }
+      // The warm runs are this program's own code, whichever harness builds were measured.
+      if (options->runs > 1) {
+        std::printf("| %s | %zu | this build, warm in one process | | | | | | | | | | %s |\n",
+                    word.c_str(), count, warm.c_str());
         std::fflush(stdout);
       }
     }
