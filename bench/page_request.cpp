@@ -66,18 +66,34 @@ void append_rule_set(std::string& out, const core::RuleSet& rules) {
 
 }  // namespace
 
+std::string request_json(const core::ConversionRequest& request) {
+  std::string text;
+  text.reserve(request.raw.size() + request.raw.size() / 8 + 1024);
+  text.push_back('{');
+  append_text_member(text, "inputFormat", core::input_format_word(request.inputFormat), true);
+  append_text_member(text, "outputFormat", core::output_format_word(request.outputFormat));
+  append_text_member(text, "raw", request.raw);
+  if (request.pdfTemplate) {
+    append_text_member(text, "pdfTemplate", *request.pdfTemplate);
+  }
+  text.push_back(',');
+  append_rule_set(text, request.ruleSet);
+  text.append(request.autoFixDuplicateFitid ? R"(,"autoFixDuplicateFitid":true)"
+                                            : R"(,"autoFixDuplicateFitid":false)");
+  text.append(R"(,"profileName":"Default"})");
+  return text;
+}
+
 std::string page_request_json(core::InputFormat input, core::OutputFormat output,
                               std::string_view raw) {
-  std::string text;
-  text.reserve(raw.size() + raw.size() / 8 + 1024);
-  text.push_back('{');
-  append_text_member(text, "inputFormat", core::input_format_word(input), true);
-  append_text_member(text, "outputFormat", core::output_format_word(output));
-  append_text_member(text, "raw", raw);
-  text.push_back(',');
-  append_rule_set(text, page_default_rules());
-  text.append(R"(,"autoFixDuplicateFitid":true,"profileName":"Default"})");
-  return text;
+  return request_json({
+      .inputFormat = input,
+      .outputFormat = output,
+      .raw = std::string(raw),
+      .pdfTemplate = std::nullopt,
+      .ruleSet = page_default_rules(),
+      .autoFixDuplicateFitid = true,
+  });
 }
 
 std::string convert_payload_arguments(std::string_view request_json) {

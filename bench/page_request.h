@@ -13,6 +13,9 @@ namespace pennywhistle::bench {
 std::string page_request_json(core::InputFormat input, core::OutputFormat output,
                               std::string_view raw);
 
+// The request's JSON text in the same form, with its own rules, template and repair flag.
+std::string request_json(const core::ConversionRequest& request);
+
 // {"requestJson": the request text as a JSON string}
 std::string convert_payload_arguments(std::string_view request_json);
 

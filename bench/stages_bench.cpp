@@ -38,7 +38,8 @@ void Validate(benchmark::State& state) {
                                   page_default_rules())
                     .transactions,
                 [](std::vector<core::Transaction> input) {
-                  return core::validate_for_quickbooks(std::move(input), true);
+                  return core::validate_for_quickbooks(std::move(input), true,
+                                                       core::draw_hash_key());
                 });
 }
 BENCHMARK(Validate)->Arg(1000)->Arg(100000);

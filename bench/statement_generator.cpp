@@ -148,7 +148,7 @@ void append_csv_line(std::string& out, const Line& line) {
   out.push_back('\n');
 }
 
-void append_ofx_line(std::string& out, const Line& line) {
+void append_ofx_line(std::string& out, const Line& line, std::string_view fitid) {
   out.append("<STMTTRN>\r\n<TRNTYPE>");
   out.append(line.cents < 0 ? "DEBIT" : "CREDIT");
   out.append("\r\n<DTPOSTED>");
@@ -156,7 +156,7 @@ void append_ofx_line(std::string& out, const Line& line) {
   out.append("120000.000[-5:EST]\r\n<TRNAMT>");
   append_cents(out, line.cents);
   out.append("\r\n<FITID>");
-  append_number(out, line.number);
+  out.append(fitid);
   // The ampersand stays raw, as many banks write it; the reader decodes no entities anyway.
   out.append("\r\n<NAME>");
   out.append(line.merchant);
@@ -293,14 +293,29 @@ std::string generate_statement(InputFormat format, std::size_t count, std::uint6
         break;
       case InputFormat::ofx:
       case InputFormat::qfx:
-      case InputFormat::qbo:
-        append_ofx_line(out, line);
+      case InputFormat::qbo: {
+        std::string fitid;
+        append_number(fitid, line.number);
+        append_ofx_line(out, line, fitid);
         break;
+      }
     }
   }
   if (format == InputFormat::ofx || format == InputFormat::qfx || format == InputFormat::qbo) {
     out.append(ofx_closing);
   }
+  return out;
+}
+
+std::string generate_ofx_statement(std::span<const std::string> fitids, std::uint64_t seed) {
+  std::string out;
+  out.reserve(1024 + fitids.size() * bytes_per_line(InputFormat::ofx));
+  out.append(ofx_opening);
+  LineSource lines(seed);
+  for (const std::string& fitid : fitids) {
+    append_ofx_line(out, lines.next(), fitid);
+  }
+  out.append(ofx_closing);
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace pennywhistle::bench {
 // A payload of `count` transactions that the format's reader takes whole (the PDF text reads with
 // the built-in template). ofx, qfx and qbo give the same OFX 1.02 SGML document.
 std::string generate_statement(core::InputFormat format, std::size_t count, std::uint64_t seed = 1);
+
+// The OFX statement of generate_statement, one transaction for each FITID given, in order.
+std::string generate_ofx_statement(std::span<const std::string> fitids, std::uint64_t seed = 1);
 
 // The transactions the CSV reader hands over for the CSV statement of the same count and seed.
 std::vector<core::Transaction> generate_transactions(std::size_t count, std::uint64_t seed = 1);

@@ -69,8 +69,10 @@ Result<ConversionResult> convert(const ConversionRequest& request) {
   trail.insert(trail.end(), std::make_move_iterator(ruled.auditEntries.begin()),
                std::make_move_iterator(ruled.auditEntries.end()));
 
-  ValidationOutcome validated =
-      validate_for_quickbooks(std::move(ruled.transactions), request.autoFixDuplicateFitid);
+  // The conversion's one draw of a hash key: input-made FITIDs must not be able to flood a table.
+  const HashKey fitid_key = draw_hash_key();
+  ValidationOutcome validated = validate_for_quickbooks(std::move(ruled.transactions),
+                                                        request.autoFixDuplicateFitid, fitid_key);
   trail.push_back(AuditEntry::new_owned("validation_complete",
                                         std::to_string(validated.issues.size()) + " issues found"));
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -29,12 +28,14 @@ std::string joined(std::string_view first, std::string_view second, std::string_
 
 // The FITIDs of a list, each under the index of its first transaction, in one array of eight-byte
 // slots with open addressing: sized once for the whole list, small enough to stay in the caches
-// for longer, and a million FITIDs cost no heap block each. A slot holds a tag from the hash, so
+// for longer, and a million FITIDs cost no heap block each. The hash is keyed, so FITIDs made to
+// collide cannot pile up in one run of slots. A slot holds a tag from the hash, so
 // most other FITIDs are passed over without a comparison, and the index plus one (0: free).
 class FitidTable {
  public:
-  explicit FitidTable(const std::vector<Transaction>& transactions)
-      : transactions_(transactions),
+  FitidTable(const std::vector<Transaction>& transactions, const HashKey& key)
+      : hash_{key},
+        transactions_(transactions),
         slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * transactions.size()))) {}
 
   // The index of the first transaction with this FITID; the transaction `index` itself when
@@ -54,7 +55,7 @@ class FitidTable {
   // The FITID's slot, or the free slot where it belongs, and its tag.
   std::pair<std::size_t, std::uint32_t> slot_of(std::string_view fitid) const {
     const std::size_t mask = slots_.size() - 1;
-    const std::uint64_t hash = std::hash<std::string_view>{}(fitid);
+    const std::uint64_t hash = hash_(fitid);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     std::size_t at = hash & mask;
     while (slots_[at] != 0 &&
@@ -68,6 +69,7 @@ class FitidTable {
     return *transactions_[index_plus_one - 1].fitid;
   }
 
+  KeyedHash hash_;
   const std::vector<Transaction>& transactions_;
   std::vector<std::uint64_t> slots_;
 };
@@ -91,9 +93,10 @@ class Validator {
   // still drop one of the two transactions as a duplicate; taken suffixes are skipped.
   // The map holds views of first-occurrence FITIDs and the set views of repaired ones: neither is
   // rewritten again while this runs, and the list does not move.
-  void check_duplicate_fitids(std::vector<Transaction>& transactions, bool repair) {
+  void check_duplicate_fitids(std::vector<Transaction>& transactions, bool repair,
+                              const HashKey& key) {
     // A first occurrence keeps its FITID, so the table's keys stay as they were entered.
-    FitidTable seen(transactions);
+    FitidTable seen(transactions, key);
     // For each transaction the index of the first with its FITID, and how many have been seen.
     std::vector<std::size_t> first(transactions.size());
     std::vector<std::uint64_t> seen_count(transactions.size(), 0);
@@ -102,7 +105,7 @@ class Validator {
         first[i] = seen.first_with(*transactions[i].fitid, i);
       }
     }
-    std::unordered_set<std::string_view> repaired_values;
+    std::unordered_set<std::string_view, KeyedHash> repaired_values(0, KeyedHash{key});
     for (std::size_t i = 0; i < transactions.size(); ++i) {
       Transaction& transaction = transactions[i];
       if (!transaction.fitid) {
@@ -217,12 +220,12 @@ class Validator {
 }  // namespace
 
 ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
-                                          bool autoFixDuplicateFitid) {
+                                          bool autoFixDuplicateFitid, const HashKey& fitid_key) {
   Validator validator(transactions.size());
   for (Transaction& transaction : transactions) {
     validator.check(transaction);
   }
-  validator.check_duplicate_fitids(transactions, autoFixDuplicateFitid);
+  validator.check_duplicate_fitids(transactions, autoFixDuplicateFitid, fitid_key);
   return validator.finish(std::move(transactions));
 }
 

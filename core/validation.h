@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/keyed_hash.h"
 #include "core/records.h"
 
 namespace pennywhistle::core {
@@ -14,7 +15,8 @@ struct ValidationOutcome {
   ValidationSummary summary;
 };
 
+// `fitid_key` keys the hash of the duplicate check's tables; a fresh one per conversion.
 ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
-                                          bool autoFixDuplicateFitid);
+                                          bool autoFixDuplicateFitid, const HashKey& fitid_key);
 
 }  // namespace pennywhistle::core

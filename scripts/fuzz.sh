@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang 16 (ASan + UBSan) and runs each for a bounded time,
-# seeded from fuzz/seeds/<target>/ and the real statement files. Fails on a crash, a leak, a
-# timeout or running out of memory; the input that did it is kept under <build dir>/artifacts/.
-# Usage: scripts/fuzz.sh [seconds per target, default 60] [build dir, default build-fuzz]
+# Builds the libFuzzer targets with clang 16 (ASan + UBSan) and runs each for its share of a total
+# time budget, seeded from fuzz/seeds/<target>/, the real statement files and the seeds made from
+# them (page requests wrapping them, the answers to those), with the dictionary fuzz/dicts/ names
+# for it. Fails on a crash, a leak, a timeout or running out of memory; the input that did it is
+# kept under <build dir>/artifacts/. New inputs stay in <build dir>/corpus/ (see fuzz-merge.sh).
+# Usage: scripts/fuzz.sh [total seconds for all targets, default 960] [build dir, default build-fuzz]
 #        [extra CMake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${1:-60}
+total_seconds=${1:-960}
 build_dir=${2:-build-fuzz}
 shift $(($# < 2 ? $# : 2))
 
@@ -17,21 +19,20 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPENNYWHISTLE_TESTS=OFF -DPENNYWHISTLE_BENCH=OFF -DPENNYWHISTLE_DESKTOP=OFF "$@"
 cmake --build "$build_dir" --target fuzz_targets
 
-# Real statement files that seed each reader, by file extension.
-declare -A realworld_extensions=(
-  [csv_reader]="csv"
-  [ofx_reader]="ofx qfx qbo sgml ofc"
-  [qif_reader]="qif"
-  [iif_reader]="iif"
-)
+source scripts/fuzz-common.sh
 
 # Crash reports name functions and lines.
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-16
 
+targets=(fuzz/seeds/*/)
+seconds=$((total_seconds / ${#targets[@]}))
+((seconds > 0)) || seconds=1
 artifacts="$build_dir/artifacts"
 mkdir -p "$artifacts"
+"$build_dir/bin/fuzz_seed_maker" tests/fixtures/realworld "$build_dir/made-seeds"
+
 failed=()
-for seeds in fuzz/seeds/*/; do
+for seeds in "${targets[@]}"; do
   name=$(basename "$seeds")
   binary="$build_dir/bin/fuzz_$name"
   if [[ ! -x $binary ]]; then
@@ -43,15 +44,15 @@ for seeds in fuzz/seeds/*/; do
   # New inputs go to a corpus in the build dir, so the repository's seeds stay as they are.
   corpus="$build_dir/corpus/$name"
   mkdir -p "$corpus"
-  for ext in ${realworld_extensions[$name]:-}; do
-    find tests/fixtures/realworld -type f -iname "*.$ext" -exec cp -f {} "$corpus/" \;
-  done
+  real_seeds "$name" "$build_dir"
 
   log="$build_dir/fuzz_$name.log"
   echo "fuzz_$name: ${seconds}s"
-  if "$binary" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" >"$log" 2>&1; then
+  if "$binary" "$corpus" "$seeds" "$build_dir/real-seeds/$name" $(dictionary_option "$name" "$build_dir") \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -print_final_stats=1 -artifact_prefix="$artifacts/$name-" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units' "$log" || true
+    grep -E '^#[0-9]+\s+DONE' "$log" | sed -E 's/.*(cov: [0-9]+ ft: [0-9]+).*/\1/' || true
   else
     echo "fuzz_$name FAILED; the last lines of $log:"
     tail -n 40 "$log"

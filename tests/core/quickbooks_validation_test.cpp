@@ -41,7 +41,7 @@ TEST(QuickBooksValidation, RunsTheChecksInOrderWithTheirFixedTexts) {
   transaction.amount = 0.0;
   transaction.account.reset();
 
-  const auto outcome = validate_for_quickbooks({transaction}, false);
+  const auto outcome = validate_for_quickbooks({transaction}, false, draw_hash_key());
 
   const std::vector<Issue> expected = {
       {"QB_DESCRIPTION_REQUIRED", Severity::error, "Description is required for QuickBooks import",
@@ -89,7 +89,7 @@ TEST(QuickBooksValidation, ChecksEachTransactionOnItsOwn) {
     SCOPED_TRACE(c.name);
     Transaction transaction = clean("t");
     c.spoil(transaction);
-    const auto outcome = validate_for_quickbooks({transaction}, true);
+    const auto outcome = validate_for_quickbooks({transaction}, true, draw_hash_key());
     EXPECT_EQ(codes(outcome.issues), c.codes);
     ASSERT_EQ(outcome.transactions.size(), 1u);
     EXPECT_EQ(outcome.transactions[0].date, transaction.date);
@@ -113,7 +113,7 @@ TEST(QuickBooksValidation, RewritesDatesThatDifferFromTheirCanonicalForm) {
   for (const auto& c : cases) {
     Transaction transaction = clean("t");
     transaction.date = std::string(c.stored);
-    const auto outcome = validate_for_quickbooks({transaction}, false);
+    const auto outcome = validate_for_quickbooks({transaction}, false, draw_hash_key());
     EXPECT_EQ(outcome.transactions.at(0).date, c.written) << c.stored;
     if (c.reported) {
       EXPECT_EQ(outcome.issues, (std::vector<Issue>{{"QB_DATE_NORMALIZED", Severity::info,
@@ -167,7 +167,7 @@ TEST(QuickBooksValidation, CutsDescriptionsLongerThan96Characters) {
     SCOPED_TRACE(c.name);
     Transaction transaction = clean("t");
     transaction.description = c.description;
-    const auto outcome = validate_for_quickbooks({transaction}, false);
+    const auto outcome = validate_for_quickbooks({transaction}, false, draw_hash_key());
     EXPECT_EQ(outcome.transactions.at(0).description, c.kept);
     EXPECT_EQ(codes(outcome.issues), c.codes);
     if (!c.message.empty()) {
@@ -231,7 +231,7 @@ TEST(QuickBooksValidation, FindsDuplicateFitidsAndRepairsThemOnRequest) {
       transactions.push_back(clean("t" + std::to_string(i)));
       transactions.back().fitid = c.fitids[i];
     }
-    const auto outcome = validate_for_quickbooks(transactions, c.repair);
+    const auto outcome = validate_for_quickbooks(transactions, c.repair, draw_hash_key());
     Fitids after;
     for (const auto& transaction : outcome.transactions) {
       after.push_back(transaction.fitid);
@@ -259,7 +259,7 @@ TEST(QuickBooksValidation, FindsEveryDuplicateWhereverItsFitidLandsInTheTable) {
         transactions.back().fitid = "F" + std::to_string(i);
       }
     }
-    const auto outcome = validate_for_quickbooks(std::move(transactions), true);
+    const auto outcome = validate_for_quickbooks(std::move(transactions), true, draw_hash_key());
     ASSERT_EQ(outcome.issues.size(), distinct) << distinct;
     for (std::size_t i = 0; i < distinct; ++i) {
       EXPECT_EQ(outcome.transactions[i].fitid, "F" + std::to_string(i));
@@ -275,7 +275,7 @@ TEST(QuickBooksValidation, PlacesDuplicateIssuesAfterThePerTransactionIssues) {
   transactions[1].date = "03/04/2024";
   transactions[1].amount = 0.0;
 
-  const auto outcome = validate_for_quickbooks(transactions, false);
+  const auto outcome = validate_for_quickbooks(transactions, false, draw_hash_key());
 
   EXPECT_EQ(codes(outcome.issues), (std::vector<std::string>{"QB_DATE_NORMALIZED", "QB_ZERO_AMOUNT",
                                                              "QB_DUPLICATE_FITID"}));
