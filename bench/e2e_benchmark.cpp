@@ -1,21 +1,29 @@
-// End-to-end timing of convert_payload as the window calls it: the arguments' JSON text in (the
-// page's request with its default rules), the answer's JSON text out, through the command handler.
-// Every case runs in a child process of its own, so its peak memory is its own.
+// End-to-end timing of convert_payload as a user meets it: the page's request (its default rules)
+// sent to a fresh pennywhistle-invoke process, first run, the answer line read through a pipe. The
+// warm column repeats the call inside one process, where memory is already mapped. Several harness
+// builds (--invoke label=path, repeatable) are measured case by case side by side, so a before and
+// an after share the same moment of a noisy machine.
 //
 // Usage: pennywhistle-bench-e2e [--sizes 10000,100000,1000000] [--formats csv,ofx,qif,iif,pdf]
-//                               [--output qbo|iif|csv] [--runs 3]
+//                               [--output qbo|iif|csv] [--runs 3] [--cold-runs 1]
+//                               [--invoke label=path ...] [--save-lines folder]
+// --save-lines also writes each case's input line to folder/FORMAT-COUNT.jsonl, for profilers and
+// for comparing the answers of two builds.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "bench/cold_run.h"
 #include "bench/process_memory.h"
 #include "desktop/commands/command_handler.h"
 #include "tests/support/page_request.h"
@@ -27,29 +35,32 @@ namespace {
 using core::InputFormat;
 using core::OutputFormat;
 
+struct Build {
+  std::string label;
+  std::string invoke_path;
+};
+
 struct Options {
   std::vector<std::size_t> sizes = {10'000, 100'000, 1'000'000};
   std::vector<InputFormat> formats = {InputFormat::csv, InputFormat::ofx, InputFormat::qif,
                                       InputFormat::iif, InputFormat::pdf};
   OutputFormat output = OutputFormat::qbo;
+  // In-process calls for the warm column; 1 or less leaves it out.
   int runs = 3;
+  // Fresh processes per case and build; the fastest is reported.
+  int cold_runs = 1;
+  std::vector<Build> builds;
+  std::string save_lines_folder;
 };
 
-// What a child reports through its pipe; plain bytes, so no encoding is needed.
-struct CaseFigures {
+// What the in-process child reports through its pipe; plain bytes, so no encoding is needed.
+struct WarmFigures {
   bool ok = false;
   char failure[200] = {};
-  std::size_t raw_bytes = 0;
-  std::size_t argument_bytes = 0;
-  std::size_t answer_bytes = 0;
-  double first_seconds = 0;
-  // The best of the runs after the first, which find their memory already mapped; 0 with one run.
-  // Processor time is the call's own cost on one core, whatever else the machine is doing.
-  double later_seconds = 0;
+  // The best of the runs after the first, which find their memory already mapped. Processor time
+  // is the call's own cost on one core, whatever else the machine is doing.
   double later_processor_seconds = 0;
   std::size_t later_run_page_faults = 0;
-  std::size_t peak_bytes = 0;
-  std::size_t first_run_page_faults = 0;
 };
 
 std::optional<InputFormat> input_format_named(std::string_view word) {
@@ -82,6 +93,14 @@ std::vector<std::string_view> comma_separated(std::string_view text) {
   return words;
 }
 
+// The harness built beside this program.
+std::string sibling_harness() {
+  std::array<char, 4096> path{};
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  std::string own(path.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
+  return own.substr(0, own.rfind('/') + 1) + "pennywhistle-invoke";
+}
+
 std::optional<Options> read_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -108,7 +127,18 @@ std::optional<Options> read_options(int argc, char** argv) {
       }
       options.output = *format;
     } else if (name == "--runs") {
-      options.runs = std::max(1, std::stoi(std::string(value)));
+      options.runs = std::stoi(std::string(value));
+    } else if (name == "--cold-runs") {
+      options.cold_runs = std::max(1, std::stoi(std::string(value)));
+    } else if (name == "--save-lines") {
+      options.save_lines_folder = value;
+    } else if (name == "--invoke") {
+      const std::size_t equals = value.find('=');
+      if (equals == std::string_view::npos) {
+        return std::nullopt;
+      }
+      options.builds.push_back(
+          Build{std::string(value.substr(0, equals)), std::string(value.substr(equals + 1))});
     } else {
       return std::nullopt;
     }
@@ -116,61 +146,41 @@ std::optional<Options> read_options(int argc, char** argv) {
   if (argc % 2 == 0) {
     return std::nullopt;
   }
+  if (options.builds.empty()) {
+    options.builds.push_back(Build{"this build", sibling_harness()});
+  }
   return options;
 }
 
 struct Call {
   bool ok = false;
   std::string answer;
-  double seconds = 0;
   double processor_seconds = 0;
 };
 
 Call call_convert_payload(std::string_view arguments) {
   Call call;
   const double processor_start = processor_seconds();
-  const auto start = std::chrono::steady_clock::now();
   desktop::CallOutcome outcome = desktop::call_command("convert_payload", arguments);
   call.ok = outcome.answer.ok;
   call.answer = std::move(outcome.answer.text);
-  call.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   call.processor_seconds = processor_seconds() - processor_start;
   return call;
 }
 
-CaseFigures run_case(InputFormat format, std::size_t count, const Options& options) {
-  CaseFigures figures;
-  std::string arguments;
-  {
-    // Built with the allocator's defaults, so the generator's buffers go back to the system and
-    // do not count in the peak below.
-    const std::string statement = test_support::generate_statement(format, count);
-    figures.raw_bytes = statement.size();
-    arguments = test_support::arguments_with(
-        "requestJson", test_support::page_request_json(format, options.output, statement));
-  }
-  figures.argument_bytes = arguments.size();
-
+WarmFigures run_warm_case(std::string_view arguments, int runs) {
+  WarmFigures figures;
   keep_freed_memory_in_process();
-  reset_peak_resident_bytes();
-  const std::size_t faults_before = minor_page_faults();
   Call call = call_convert_payload(arguments);
-  figures.first_run_page_faults = minor_page_faults() - faults_before;
-  figures.peak_bytes = peak_resident_bytes();
-  figures.first_seconds = call.seconds;
-  figures.answer_bytes = call.answer.size();
   if (!call.ok) {
     std::snprintf(figures.failure, sizeof figures.failure, "%s", call.answer.c_str());
     return figures;
   }
   call.answer = std::string();
-  for (int run = 1; run < options.runs; ++run) {
+  for (int run = 1; run < runs; ++run) {
     const std::size_t faults_before_run = minor_page_faults();
     const Call later = call_convert_payload(arguments);
     const std::size_t faults = minor_page_faults() - faults_before_run;
-    if (figures.later_seconds == 0 || later.seconds < figures.later_seconds) {
-      figures.later_seconds = later.seconds;
-    }
     if (figures.later_processor_seconds == 0 ||
         later.processor_seconds < figures.later_processor_seconds) {
       figures.later_processor_seconds = later.processor_seconds;
@@ -181,8 +191,9 @@ CaseFigures run_case(InputFormat format, std::size_t count, const Options& optio
   return figures;
 }
 
-CaseFigures run_case_in_child(InputFormat format, std::size_t count, const Options& options) {
-  CaseFigures figures;
+// In a child of its own, so the warm runs' memory does not stay in this process.
+WarmFigures run_warm_case_in_child(std::string_view arguments, int runs) {
+  WarmFigures figures;
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) {
     std::snprintf(figures.failure, sizeof figures.failure, "no pipe");
@@ -191,7 +202,7 @@ CaseFigures run_case_in_child(InputFormat format, std::size_t count, const Optio
   const pid_t child = fork();
   if (child == 0) {
     close(pipe_ends[0]);
-    const CaseFigures made = run_case(format, count, options);
+    const WarmFigures made = run_warm_case(arguments, runs);
     const ssize_t written = write(pipe_ends[1], &made, sizeof made);
     _exit(written == static_cast<ssize_t>(sizeof made) ? 0 : 1);
   }
@@ -211,7 +222,7 @@ CaseFigures run_case_in_child(InputFormat format, std::size_t count, const Optio
     waitpid(child, &status, 0);
   }
   if (got != sizeof figures) {
-    figures = CaseFigures{};
+    figures = WarmFigures{};
     std::snprintf(figures.failure, sizeof figures.failure, "the case's process ended early");
   }
   return figures;
@@ -219,6 +230,20 @@ CaseFigures run_case_in_child(InputFormat format, std::size_t count, const Optio
 
 double megabytes(std::size_t bytes) {
   return static_cast<double>(bytes) / 1e6;
+}
+
+ColdFigures fastest_cold_run(const Build& build, std::string_view line, int runs) {
+  ColdFigures best;
+  for (int run = 0; run < runs; ++run) {
+    ColdFigures figures = run_harness_cold(build.invoke_path, line);
+    if (!figures.ok) {
+      return figures;
+    }
+    if (run == 0 || figures.seconds < best.seconds) {
+      best = std::move(figures);
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -230,53 +255,93 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: %s [--sizes N,N,...] [--formats csv,ofx,qif,iif,pdf] "
-                 "[--output qbo|iif|csv] [--runs K]\n",
+                 "[--output qbo|iif|csv] [--runs K] [--cold-runs K] [--invoke label=path ...] "
+                 "[--save-lines folder]\n",
                  argv[0]);
     return 2;
   }
-  std::printf("convert_payload into %s, page default rules; one page fault costs %.2f us here\n\n",
-              std::string(pennywhistle::core::output_format_word(options->output)).c_str(),
-              page_fault_microseconds());
+  // A harness that dies early must show as a failed case, not end the benchmark.
+  signal(SIGPIPE, SIG_IGN);
   std::printf(
-      "| input | transactions | payload MB | answer MB | first run s (page faults) | later runs s "
-      "| later runs processor s (page faults) | us per transaction | payload MB/s | time growth | "
-      "peak MB | "
-      "peak / (payload + answer) |\n"
-      "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+      "convert_payload into %s, page default rules, in a fresh pennywhistle-invoke per case; one "
+      "page fault costs %.2f us here\n\n",
+      std::string(pennywhistle::core::output_format_word(options->output)).c_str(),
+      page_fault_microseconds());
+  std::printf(
+      "| input | transactions | build | line in MB | line out MB | cold s | cold us per "
+      "transaction | cold processor s | page faults | peak MB | peak / (in + out) | time growth "
+      "| warm us per transaction (page faults) |\n"
+      "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   bool all_ok = true;
   for (const auto format : options->formats) {
-    // The time of the previous size, to show how time grows with the input.
-    std::optional<std::pair<std::size_t, double>> previous;
+    // Each build's time at the previous size, to show how time grows with the input.
+    std::vector<std::optional<std::pair<std::size_t, double>>> previous(options->builds.size());
     for (const std::size_t count : options->sizes) {
-      const CaseFigures f = run_case_in_child(format, count, *options);
+      std::string arguments;
+      {
+        const std::string statement = pennywhistle::test_support::generate_statement(format, count);
+        arguments = pennywhistle::test_support::arguments_with(
+            "requestJson",
+            pennywhistle::test_support::page_request_json(format, options->output, statement));
+      }
+      std::string line;
+      line.reserve(arguments.size() + 64);
+      line.append(R"({"command":"convert_payload","args":)").append(arguments).append("}\n");
       const std::string word(pennywhistle::core::input_format_word(format));
-      if (!f.ok) {
-        std::printf("| %s | %zu | failed: %s |\n", word.c_str(), count, f.failure);
-        all_ok = false;
-        continue;
+      if (!options->save_lines_folder.empty()) {
+        const std::string path =
+            options->save_lines_folder + "/" + word + "-" + std::to_string(count) + ".jsonl";
+        std::ofstream(path, std::ios::binary)
+            .write(line.data(), static_cast<std::streamsize>(line.size()));
       }
-      // The later runs are the code's own cost; the first also pays for mapping fresh pages.
-      const double seconds =
-          f.later_processor_seconds > 0 ? f.later_processor_seconds : f.first_seconds;
-      std::string growth = "-";
-      if (previous) {
-        char text[48];
-        std::snprintf(text, sizeof text, "%.1fx for %.0fx", seconds / previous->second,
-                      static_cast<double>(count) / static_cast<double>(previous->first));
-        growth = text;
+      std::string warm = "-";
+      if (options->runs > 1) {
+        const WarmFigures w = run_warm_case_in_child(arguments, options->runs);
+        char text[96];
+        if (w.ok) {
+          std::snprintf(text, sizeof text, "%.2f (%zu)",
+                        w.later_processor_seconds * 1e6 / static_cast<double>(count),
+                        w.later_run_page_faults);
+        } else {
+          std::snprintf(text, sizeof text, "failed: %.80s", w.failure);
+          all_ok = false;
+        }
+        warm = text;
       }
-      previous = std::pair{count, seconds};
-      std::printf(
-          "| %s | %zu | %.1f | %.1f | %.3f (%zu) | %.3f | %.3f (%zu) | %.2f | %.0f | %s | %.0f | "
-          "%.2f "
-          "|\n",
-          word.c_str(), count, megabytes(f.argument_bytes), megabytes(f.answer_bytes),
-          f.first_seconds, f.first_run_page_faults, f.later_seconds, f.later_processor_seconds,
-          f.later_run_page_faults, seconds * 1e6 / static_cast<double>(count),
-          megabytes(f.argument_bytes) / seconds, growth.c_str(), megabytes(f.peak_bytes),
-          static_cast<double>(f.peak_bytes) /
-              static_cast<double>(f.argument_bytes + f.answer_bytes));
-      std::fflush(stdout);
+      arguments = std::string();
+      for (std::size_t b = 0; b < options->builds.size(); ++b) {
+        const Build& build = options->builds[b];
+        const ColdFigures f = fastest_cold_run(build, line, options->cold_runs);
+        if (!f.ok) {
+          std::printf("| %s | %zu | %s | failed: %s |\n", word.c_str(), count, build.label.c_str(),
+                      f.failure.c_str());
+          all_ok = false;
+          continue;
+        }
+        std::string growth = "-";
+        if (previous[b]) {
+          char text[48];
+          std::snprintf(text, sizeof text, "%.1fx for %.0fx", f.seconds / previous[b]->second,
+                        static_cast<double>(count) / static_cast<double>(previous[b]->first));
+          growth = text;
+        }
+        previous[b] = std::pair{count, f.seconds};
+        std::printf(
+            "| %s | %zu | %s | %.1f | %.1f | %.3f | %.2f | %.3f | %zu | %.0f | %.2f | %s | %s |\n",
+            word.c_str(), count, build.label.c_str(), megabytes(line.size()),
+            megabytes(f.answer_line_bytes), f.seconds, f.seconds * 1e6 / static_cast<double>(count),
+            f.processor_seconds, f.page_faults, megabytes(f.peak_bytes),
+            static_cast<double>(f.peak_bytes) /
+                static_cast<double>(line.size() + f.answer_line_bytes),
+            growth.c_str(), "");
+        std::fflush(stdout);
+      }
+      // The warm runs are this program's own code, whichever harness builds were measured.
+      if (options->runs > 1) {
+        std::printf("| %s | %zu | this build, warm in one process | | | | | | | | | | %s |\n",
+                    word.c_str(), count, warm.c_str());
+        std::fflush(stdout);
+      }
     }
   }
   return all_ok ? 0 : 1;

@@ -5,12 +5,12 @@ namespace pennywhistle::core {
 
 AuditEntry AuditEntry::new_entry(const Environment& environment, std::string_view event,
                                  std::string_view detail) {
-  return AuditEntry{rfc3339_now(environment), std::string(event), std::string(detail)};
+  return AuditEntry{TimestampText(rfc3339_now(environment)), event, std::string(detail)};
 }
 
 AuditEntry AuditEntry::new_owned(const Environment& environment, std::string_view event,
                                  std::string&& detail) {
-  return AuditEntry{rfc3339_now(environment), std::string(event), std::move(detail)};
+  return AuditEntry{TimestampText(rfc3339_now(environment)), event, std::move(detail)};
 }
 
 }  // namespace pennywhistle::core

@@ -1,12 +1,17 @@
 // The records that the conversion core passes from stage to stage and hands to the desktop.
 // Plain values with public fields in their fixed member order; every record owns its texts and
-// lists.
+// lists, short fixed-size texts held in place and constant words and sentences by reference, so a
+// transaction and its issues cost few heap blocks.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pennywhistle::core {
@@ -21,8 +26,66 @@ enum class Severity { error, warning, info };
 [[nodiscard]] std::string_view output_format_word(OutputFormat format);
 [[nodiscard]] std::string_view severity_word(Severity severity);
 
+// A short text held in place, up to `Capacity` bytes (a longer one is cut there): ids and time
+// stamps, of which every transaction or audit entry has one and which would each cost a heap
+// block as a std::string.
+template <std::size_t Capacity>
+struct InlineText {
+  std::array<char, Capacity> bytes{};
+  std::uint8_t length = 0;
+
+  constexpr InlineText() = default;
+  // Explicit, so that no other text turns into a cut one unnoticed.
+  constexpr explicit InlineText(std::string_view text)
+      : length(static_cast<std::uint8_t>(std::min(text.size(), Capacity))) {
+    std::copy_n(text.data(), length, bytes.data());
+  }
+  constexpr InlineText(const char* text) : InlineText(std::string_view(text)) {}
+
+  constexpr std::string_view view() const { return {bytes.data(), length}; }
+  constexpr operator std::string_view() const { return view(); }
+  constexpr std::size_t size() const { return length; }
+  constexpr bool empty() const { return length == 0; }
+
+  constexpr bool operator==(const InlineText& other) const { return view() == other.view(); }
+  constexpr bool operator==(std::string_view other) const { return view() == other; }
+  template <std::size_t N>
+  constexpr bool operator==(const char (&other)[N]) const {
+    return view() == std::string_view(other);
+  }
+};
+
+// The text form of a version-4 UUID: 36 characters.
+using TransactionId = InlineText<36>;
+// An RFC 3339 time stamp in UTC with up to nine fraction digits: at most 35 characters.
+using TimestampText = InlineText<35>;
+
+// A sentence that is either one of the program's constant sentences, referred to, or one made for
+// this record and owned. Reads as one text either way.
+struct Sentence {
+  std::string_view constant;
+  std::string owned;
+
+  Sentence() = default;
+  // A constant sentence: the text must live as long as the program (a literal).
+  constexpr Sentence(const char* constant_text) : constant(constant_text) {}
+  explicit Sentence(std::string owned_text) : owned(std::move(owned_text)) {}
+
+  std::string_view text() const { return owned.empty() ? constant : std::string_view(owned); }
+  operator std::string_view() const { return text(); }
+  std::size_t size() const { return text().size(); }
+  bool empty() const { return text().empty(); }
+
+  bool operator==(const Sentence& other) const { return text() == other.text(); }
+  bool operator==(std::string_view other) const { return text() == other; }
+  template <std::size_t N>
+  bool operator==(const char (&other)[N]) const {
+    return text() == std::string_view(other);
+  }
+};
+
 struct Transaction {
-  std::string id;
+  TransactionId id;
   std::optional<std::string> fitid;
   std::string date;
   double amount = 0.0;
@@ -36,10 +99,11 @@ struct Transaction {
 };
 
 struct Issue {
-  std::string code;
+  // One of the validation's constant codes.
+  std::string_view code;
   Severity severity = Severity::error;
-  std::string message;
-  std::optional<std::string> transactionId;
+  Sentence message;
+  std::optional<TransactionId> transactionId;
   bool fixApplied = false;
 
   bool operator==(const Issue&) const = default;
@@ -54,11 +118,13 @@ struct ValidationSummary {
 };
 
 struct AuditEntry {
-  std::string timestamp;
-  std::string event;
+  TimestampText timestamp;
+  // One of the constant event words.
+  std::string_view event;
   std::string detail;
 
-  // Stamps the entry with the environment's current time; `new` is a keyword, hence the name.
+  // Stamps the entry with the environment's current time; `new` is a keyword, hence the name. The
+  // event is one of the constant event words, kept by reference.
   [[nodiscard]] static AuditEntry new_entry(const Environment& environment, std::string_view event,
                                             std::string_view detail);
   // The same, taking over an already formatted detail.

@@ -40,7 +40,8 @@ void append_csv_field(std::string& out, std::string_view field);
 void append_csv_row(std::string& out, std::initializer_list<std::string_view> fields);
 
 // The optional text's value, or an empty view when it is absent.
-[[nodiscard]] inline std::string_view value_or_empty(const std::optional<std::string>& text) {
+template <typename Text>
+std::string_view value_or_empty(const std::optional<Text>& text) {
   return text ? std::string_view(*text) : std::string_view();
 }
 

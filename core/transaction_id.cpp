@@ -18,13 +18,13 @@ constexpr std::array<char, 512> hex_pairs = [] {
   return pairs;
 }();
 
-std::string format_version_4(std::span<unsigned char, 16> bytes) {
+TransactionId format_version_4(std::span<unsigned char, 16> bytes) {
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
 
-  // Written into a buffer and made a string once: every transaction gets an id.
-  char text[36];
-  char* out = text;
+  TransactionId id;
+  id.length = static_cast<std::uint8_t>(id.bytes.size());
+  char* out = id.bytes.data();
   for (std::size_t i = 0; i < 16; ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) {
       *out++ = '-';
@@ -32,12 +32,12 @@ std::string format_version_4(std::span<unsigned char, 16> bytes) {
     *out++ = hex_pairs[2 * std::size_t{bytes[i]}];
     *out++ = hex_pairs[2 * std::size_t{bytes[i]} + 1];
   }
-  return std::string(text, sizeof text);
+  return id;
 }
 
 }  // namespace
 
-std::string TransactionIdSource::next() {
+TransactionId TransactionIdSource::next() {
   if (used_ == pool_.size()) {
     environment_.fill_random(pool_);
     used_ = 0;

@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include "core/records.h"
 
 #include "core/environment.h"
 
@@ -17,7 +17,7 @@ class TransactionIdSource {
   explicit TransactionIdSource(const Environment& environment) : environment_(environment) {}
   TransactionIdSource(Environment&&) = delete;
 
-  [[nodiscard]] std::string next();
+  [[nodiscard]] TransactionId next();
 
  private:
   const Environment& environment_;

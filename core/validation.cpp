@@ -69,6 +69,11 @@ class FitidTable {
 
 class Validator {
  public:
+  // Statements without accounts get two issues for most transactions (the account and the date
+  // form) and a few a third; room for three up front keeps a long list from being copied as it
+  // grows. Room that is never written costs no memory.
+  explicit Validator(std::size_t transactions) { issues_.reserve(3 * transactions); }
+
   void check(Transaction& transaction) {
     check_description_present(transaction);
     check_date(transaction);
@@ -105,7 +110,7 @@ class Validator {
       }
       if (!repair) {
         add(transaction, "QB_DUPLICATE_FITID", Severity::error,
-            joined({"Duplicate FITID detected: ", *transaction.fitid}), false);
+            Sentence(joined({"Duplicate FITID detected: ", *transaction.fitid})), false);
         continue;
       }
       std::uint64_t suffix = occurrences - 1;
@@ -118,7 +123,8 @@ class Validator {
       message.append(repaired);
       transaction.fitid = std::move(repaired);
       repaired_values.insert(*transaction.fitid);
-      add(transaction, "QB_DUPLICATE_FITID_FIXED", Severity::info, std::move(message), true);
+      add(transaction, "QB_DUPLICATE_FITID_FIXED", Severity::info, Sentence(std::move(message)),
+          true);
     }
   }
 
@@ -127,10 +133,10 @@ class Validator {
   }
 
  private:
+  // `code` is a constant; so is `message` unless it names values of the transaction.
   void add(const Transaction& transaction, std::string_view code, Severity severity,
-           std::string message, bool fixApplied) {
-    issues_.push_back(
-        Issue{std::string(code), severity, std::move(message), transaction.id, fixApplied});
+           Sentence message, bool fixApplied) {
+    issues_.push_back(Issue{code, severity, std::move(message), transaction.id, fixApplied});
     switch (severity) {
       case Severity::error:
         ++summary_.errors;
@@ -155,7 +161,7 @@ class Validator {
     std::optional<std::string> normalized = normalize_date(transaction);
     if (!normalized) {
       add(transaction, "QB_INVALID_DATE", Severity::error,
-          joined({"Date '", transaction.date, "' is not a recognized format"}), false);
+          Sentence(joined({"Date '", transaction.date, "' is not a recognized format"})), false);
     } else if (*normalized != transaction.date) {
       transaction.date = std::move(*normalized);
       add(transaction, "QB_DATE_NORMALIZED", Severity::info, "Date normalized to YYYY-MM-DD", true);
@@ -196,7 +202,8 @@ class Validator {
     }
     transaction.description.resize(cut);
     add(transaction, "QB_DESCRIPTION_TRUNCATED", Severity::info,
-        joined({"Description truncated from ", std::to_string(characters), " chars"}), true);
+        Sentence(joined({"Description truncated from ", std::to_string(characters), " chars"})),
+        true);
   }
 
   std::vector<Issue> issues_;
@@ -207,7 +214,7 @@ class Validator {
 
 ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
                                           bool autoFixDuplicateFitid, const HashKey& fitid_key) {
-  Validator validator;
+  Validator validator(transactions.size());
   for (Transaction& transaction : transactions) {
     validator.check(transaction);
   }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpcre2-dev libbrotli-dev brotli libpng-dev libsodium-dev
+  libpcre2-dev libbrotli-dev brotli libpng-dev libsodium-dev libjemalloc-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   xvfb xauth xdotool curl jq libx11-dev libgl1-mesa-dri poppler-utils python3
   desktop-file-utils appstream

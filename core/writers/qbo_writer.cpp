@@ -71,7 +71,7 @@ void append_block(std::string& out, const Transaction& t) {
   out.append("<TRNAMT>");
   append_amount(out, t.amount);
   out.append("<FITID>");
-  append_ofx_text(out, t.fitid ? *t.fitid : t.id);
+  append_ofx_text(out, t.fitid ? std::string_view(*t.fitid) : t.id.view());
   out.append("<NAME>");
   append_ofx_text(out, t.description);
   if (t.memo) {

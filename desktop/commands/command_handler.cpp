@@ -21,6 +21,9 @@ constexpr std::string_view batch_process = "batch_process";
 constexpr std::string_view diagnostics = "diagnostics";
 constexpr std::string_view export_bug_bundle = "export_bug_bundle";
 
+// Large enough that handing a piece on costs little, small enough to stay in the caches.
+constexpr std::size_t answer_piece_bytes = std::size_t{64} << 10;
+
 CommandAnswer success(std::string text) {
   return CommandAnswer{true, std::move(text)};
 }
@@ -61,6 +64,10 @@ CommandAnswer run_convert_payload(const CommandCall& call, const core::Environme
   const auto result = core::convert(*request, environment);
   if (!result) {
     return failure(core::describe_error(result.error()));
+  }
+  if (call.success_pieces) {
+    stream_conversion_result(*result, answer_piece_bytes, call.success_pieces);
+    return success({});
   }
   std::string answer;
   answer.reserve(estimated_result_size(*result));
@@ -146,6 +153,7 @@ CallOutcome collect_answer(const std::function<bool(const CommandCall&)>& handle
             ++outcome.answers;
             outcome.answer = std::move(answer);
           },
+      .success_pieces = nullptr,
   });
   return outcome;
 }

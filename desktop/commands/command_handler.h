@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/environment.h"
+#include "desktop/json/result_writer.h"
 
 namespace pennywhistle::desktop {
 
@@ -25,6 +26,9 @@ struct CommandCall {
   // The named arguments as the page passed them: the JSON text of one object.
   std::string_view arguments_json;
   Responder respond;
+  // When set, a conversion's success text is handed here in pieces as it is written, and
+  // `respond` then answers success with an empty text; failures still come whole to `respond`.
+  AnswerPieces success_pieces = nullptr;
 };
 
 // True when the name is one of the four commands: the command ran and `respond` was called once.

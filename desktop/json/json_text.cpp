@@ -1,5 +1,10 @@
 #include "desktop/json/json_text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -66,6 +71,23 @@ void append_json_integer(std::string& out, std::int64_t value) {
 
 std::size_t find_json_escape(std::string_view text, std::size_t from) {
   std::size_t i = from;
+#if defined(__SSE2__)
+  // Every text of an answer passes here, and the harness passes the whole answer again: sixteen
+  // bytes a step, the first hit's position straight from the mask.
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i reverse_solidus = _mm_set1_epi8('\\');
+  const __m128i last_control = _mm_set1_epi8(0x1F);
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, last_control), bytes);
+    const __m128i hits = _mm_or_si128(
+        control,
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, reverse_solidus)));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0) {
+      return i + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+  }
+#endif
   // Most text needs no escape: pass it eight bytes at a time.
   while (i + 8 <= text.size() && !any_needs_escape(text.data() + i)) {
     i += 8;
@@ -81,6 +103,11 @@ std::size_t find_json_escape(std::string_view text, std::size_t from) {
 
 void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
+  append_json_string_body(out, text);
+  out.push_back('"');
+}
+
+void append_json_string_body(std::string& out, std::string_view text) {
   std::size_t copied = 0;
   for (std::size_t i = find_json_escape(text); i < text.size(); i = find_json_escape(text, i)) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -95,7 +122,6 @@ void append_json_string(std::string& out, std::string_view text) {
     }
   }
   out.append(text, copied);
-  out.push_back('"');
 }
 
 void append_json_number(std::string& out, double value) {

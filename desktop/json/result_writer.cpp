@@ -10,10 +10,27 @@ namespace pennywhistle::desktop {
 
 namespace {
 
+// Where a document goes: all of it into one text, or, with `consume` set, handed on in pieces of
+// about `piece` bytes at the ends of elements and inside long strings, the text then being only a
+// buffer of that size.
+struct Output {
+  std::string& text;
+  const AnswerPieces* consume = nullptr;
+  std::size_t piece = 0;
+
+  void end_of_element() {
+    if (consume != nullptr && text.size() >= piece) {
+      (*consume)(text);
+      text.clear();
+    }
+  }
+};
+
 // One open object: writes "," before every member but the first.
 class ObjectWriter {
  public:
-  explicit ObjectWriter(std::string& out) : out_(out) { out_.push_back('{'); }
+  explicit ObjectWriter(std::string& out) : ObjectWriter(Output{out}) {}
+  explicit ObjectWriter(Output out) : output_(out), out_(out.text) { out_.push_back('{'); }
 
   std::string& member(std::string_view key) {
     // Keys are this file's own short names, which need no escapes. The comma, the quoted key and
@@ -41,7 +58,22 @@ class ObjectWriter {
     append_json_string(member(key), value);
   }
 
-  void optional_string(std::string_view key, const std::optional<std::string>& value) {
+  // A string of any length, escaped and handed on a piece at a time.
+  void long_string(std::string_view key, std::string_view value) {
+    member(key).push_back('"');
+    if (output_.consume == nullptr) {
+      append_json_string_body(out_, value);
+    } else {
+      for (std::size_t at = 0; at < value.size(); at += output_.piece) {
+        append_json_string_body(out_, value.substr(at, output_.piece));
+        output_.end_of_element();
+      }
+    }
+    out_.push_back('"');
+  }
+
+  template <typename Text>
+  void optional_string(std::string_view key, const std::optional<Text>& value) {
     if (value) {
       string(key, *value);
     } else {
@@ -64,6 +96,7 @@ class ObjectWriter {
         out.push_back(',');
       }
       write_element(out, elements[i]);
+      output_.end_of_element();
     }
     out.push_back(']');
   }
@@ -71,6 +104,7 @@ class ObjectWriter {
   void close() { out_.push_back('}'); }
 
  private:
+  Output output_;
   std::string& out_;
   bool has_members_ = false;
 };
@@ -121,17 +155,36 @@ void write_audit_entry(std::string& out, const core::AuditEntry& entry) {
   object.close();
 }
 
-void write_conversion_result(std::string& out, const core::ConversionResult& result) {
+namespace {
+
+void write_result_to(Output out, const core::ConversionResult& result) {
   ObjectWriter object(out);
   object.array("transactions", result.transactions, write_transaction);
   object.array("issues", result.issues, write_issue);
-  object.string("output", result.output);
+  object.long_string("output", result.output);
   object.string("outputFormat", core::output_format_word(result.outputFormat));
   write_validation_summary(object.member("validationSummary"), result.validationSummary);
-  object.string("reportCsv", result.reportCsv);
-  object.string("reportPdfBase64", result.reportPdfBase64);
+  object.long_string("reportCsv", result.reportCsv);
+  object.long_string("reportPdfBase64", result.reportPdfBase64);
   object.array("auditEntries", result.auditEntries, write_audit_entry);
   object.close();
+}
+
+}  // namespace
+
+void write_conversion_result(std::string& out, const core::ConversionResult& result) {
+  write_result_to(Output{out}, result);
+}
+
+void stream_conversion_result(const core::ConversionResult& result, std::size_t piece,
+                              const AnswerPieces& consume) {
+  std::string buffer;
+  // A piece of a long string grows by at most six times when escaped.
+  buffer.reserve(7 * piece + 4096);
+  write_result_to(Output{buffer, &consume, std::max<std::size_t>(piece, 1)}, result);
+  if (!buffer.empty()) {
+    consume(buffer);
+  }
 }
 
 void write_batch_result(std::string& out, const core::BatchResult& batch) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ascii.h"
 #include "desktop/shell/invoke_key.h"
 #include "desktop/shell/page_scripts.h"
 
@@ -26,7 +27,7 @@ ShellBuilder make_shell_builder() {
 std::expected<Plugin, std::string> build_plugin(std::string_view name,
                                                 std::string_view page_script) {
   const bool valid = !name.empty() && std::ranges::all_of(name, [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    return (c >= 'a' && c <= 'z') || core::is_ascii_digit(c) || c == '-';
   });
   if (!valid) {
     return std::unexpected("invalid plug-in name \"" + std::string(name) + "\"");

@@ -58,7 +58,7 @@ constexpr OutputFormat output_formats[] = {OutputFormat::csv, OutputFormat::qbo,
 std::vector<std::string> events_of(const ConversionResult& result) {
   std::vector<std::string> events;
   for (const AuditEntry& entry : result.auditEntries) {
-    events.push_back(entry.event);
+    events.emplace_back(entry.event);
   }
   return events;
 }

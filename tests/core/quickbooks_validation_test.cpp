@@ -10,7 +10,7 @@ namespace {
 // A transaction that passes every check; each case spoils what it tests.
 Transaction clean(std::string id) {
   Transaction transaction;
-  transaction.id = std::move(id);
+  transaction.id = TransactionId(id);
   transaction.date = "2024-03-04";
   transaction.amount = -12.5;
   transaction.description = "Coffee";
@@ -21,7 +21,7 @@ Transaction clean(std::string id) {
 std::vector<std::string> codes(const std::vector<Issue>& issues) {
   std::vector<std::string> result;
   for (const auto& issue : issues) {
-    result.push_back(issue.code);
+    result.emplace_back(issue.code);
   }
   return result;
 }
@@ -242,7 +242,7 @@ TEST(QuickBooksValidation, FindsDuplicateFitidsAndRepairsThemOnRequest) {
     EXPECT_EQ(after, c.after);
     std::vector<std::string> messages;
     for (const auto& issue : outcome.issues) {
-      messages.push_back(issue.message);
+      messages.emplace_back(issue.message);
       EXPECT_EQ(issue.code, c.repair ? "QB_DUPLICATE_FITID_FIXED" : "QB_DUPLICATE_FITID");
       EXPECT_EQ(issue.severity, c.repair ? Severity::info : Severity::error);
       EXPECT_EQ(issue.fixApplied, c.repair);

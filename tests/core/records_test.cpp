@@ -44,7 +44,7 @@ TEST(TransactionId, IsAVersion4UuidAndFresh) {
   std::set<std::string> seen;
   // More than one pool's worth, so the refill is exercised too.
   for (int i = 0; i < 600; ++i) {
-    const std::string id = source.next();
+    const std::string id(source.next());
     ASSERT_TRUE(std::regex_match(id, layout)) << id;
     EXPECT_TRUE(seen.insert(id).second) << id;
   }
@@ -84,6 +84,8 @@ TEST(AuditTimestamp, WritesTheShortestExactFractionAndAPlusZeroOffset) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_rfc3339(base + c.fraction), c.text);
+    // An audit entry holds its stamp in place: the longest must fit whole.
+    EXPECT_EQ(TimestampText(format_rfc3339(base + c.fraction)).view(), c.text);
   }
   EXPECT_EQ(format_rfc3339(UtcNanoseconds{}), "1970-01-01T00:00:00+00:00");
 }

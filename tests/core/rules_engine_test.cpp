@@ -14,7 +14,7 @@ using Audit = std::vector<std::pair<std::string, std::string>>;
 
 Transaction transaction(std::string id, std::string description, double amount = -10.0) {
   Transaction t;
-  t.id = std::move(id);
+  t.id = TransactionId(id);
   t.fitid = "F1";
   t.date = "2024-01-15";
   t.amount = amount;
@@ -234,7 +234,7 @@ TEST(RulesEngine, GivesEverySplitPartAFreshId) {
   const auto outcome = apply_rules({transaction("a", "d"), transaction("b", "e")}, rules);
   std::set<std::string> ids;
   for (const auto& t : outcome.transactions) {
-    ids.insert(t.id);
+    ids.emplace(t.id);
   }
   EXPECT_EQ(ids.size(), 600u);
 }

@@ -374,8 +374,9 @@ std::vector<core::Issue> generate_issues(std::size_t count, std::uint64_t seed) 
   Random random(seed);
   for (std::size_t i = 0; i < count; ++i) {
     const Kind& kind = kinds[random.below(kinds.size())];
-    issues.push_back(core::Issue{std::string(kind.code), kind.severity, std::string(kind.message),
-                                 ids.next(), kind.fixed});
+    issues.push_back(core::Issue{kind.code, kind.severity,
+                                 core::Sentence(std::string(kind.message)), ids.next(),
+                                 kind.fixed});
   }
   return issues;
 }

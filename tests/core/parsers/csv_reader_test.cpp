@@ -213,7 +213,7 @@ TEST(CsvReader, GivesEveryTransactionItsOwnId) {
   std::set<std::string> ids;
   for (const auto& transaction : *result) {
     EXPECT_EQ(transaction.id.size(), 36u);
-    ids.insert(transaction.id);
+    ids.emplace(transaction.id);
   }
   EXPECT_EQ(ids.size(), result->size());
 }

@@ -92,7 +92,7 @@ TEST(IifReader, ReadsEachTrnsRowByPosition) {
       EXPECT_EQ(actual.category, std::nullopt);
       EXPECT_EQ(actual.sourceFormat, InputFormat::iif);
       EXPECT_EQ(actual.id.size(), 36u);
-      ids.insert(actual.id);
+      ids.emplace(actual.id);
     }
     EXPECT_EQ(ids.size(), c.transactions.size());
   }

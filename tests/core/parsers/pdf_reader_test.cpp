@@ -233,7 +233,7 @@ TEST(PdfTextReader, GivesEveryTransactionItsOwnId) {
   std::set<std::string> ids;
   for (const auto& transaction : *result) {
     EXPECT_EQ(transaction.id.size(), 36u);
-    ids.insert(transaction.id);
+    ids.emplace(transaction.id);
   }
   EXPECT_EQ(ids.size(), 3u);
 }

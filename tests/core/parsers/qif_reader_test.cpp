@@ -133,7 +133,7 @@ TEST(QifReader, GivesEveryTransactionItsOwnId) {
   std::set<std::string> ids;
   for (const auto& transaction : *result) {
     EXPECT_EQ(transaction.id.size(), 36u);
-    ids.insert(transaction.id);
+    ids.emplace(transaction.id);
   }
   EXPECT_EQ(ids.size(), 3u);
 }

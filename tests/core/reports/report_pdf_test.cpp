@@ -26,8 +26,8 @@ std::string stream_of(const std::string& pdf) {
 std::vector<Issue> numbered_issues(std::size_t count) {
   std::vector<Issue> issues;
   for (std::size_t i = 1; i <= count; ++i) {
-    issues.push_back(
-        {"QB_ZERO_AMOUNT", Severity::warning, "Issue number " + std::to_string(i), "t", false});
+    issues.push_back({"QB_ZERO_AMOUNT", Severity::warning,
+                      Sentence("Issue number " + std::to_string(i)), "t", false});
   }
   return issues;
 }
@@ -217,7 +217,7 @@ TEST(ReportPdf, PdfReaderShowsAccentedLettersAndMarksWhatTheFontLacks) {
   std::vector<Issue> issues;
   std::vector<std::string> expected = {"Pennywhistle Validation Report", "Total issues: 3"};
   for (const auto& c : cases) {
-    issues.push_back({"QB_X", Severity::error, std::string(c.message), "t", false});
+    issues.push_back({"QB_X", Severity::error, Sentence(std::string(c.message)), "t", false});
     expected.push_back("[ERROR] QB_X - " + std::string(c.shown));
   }
   const PopplerTool tool(pdf_of(issues));

@@ -34,40 +34,55 @@ TEST(QboWriter, WritesOneBlockPerTransaction) {
     std::string block;
   };
   const Case cases[] = {
-      {{.id = id, .fitid = "F1", .date = "01/15/2024", .amount = -4.5, .description = "Coffee"},
+      {{.id = TransactionId(id),
+        .fitid = "F1",
+        .date = "01/15/2024",
+        .amount = -4.5,
+        .description = "Coffee"},
        "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240115<TRNAMT>-4.50<FITID>F1<NAME>Coffee</STMTTRN>"},
       // The id stands in for a missing FITID; a present empty FITID stays empty.
-      {{.id = id, .date = "2024-01-15", .amount = 0.0, .description = "Zero"},
+      {{.id = TransactionId(id), .date = "2024-01-15", .amount = 0.0, .description = "Zero"},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID>" + id +
            "<NAME>Zero</STMTTRN>"},
-      {{.id = id, .fitid = "", .date = "2024-01-15", .description = "x"},
+      {{.id = TransactionId(id), .fitid = "", .date = "2024-01-15", .description = "x"},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID><NAME>x</STMTTRN>"},
+      // A FITID longer than an id is written whole.
+      {{.id = TransactionId(id), .fitid = std::string(50, '7'), .date = "2024-01-15"},
+       "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID>" + std::string(50, '7') +
+           "<NAME></STMTTRN>"},
       // Every text the date rule reads as 1 January 1970 gives the same DTPOSTED.
-      {{.id = id, .fitid = "F", .date = "01/01/1970"},
+      {{.id = TransactionId(id), .fitid = "F", .date = "01/01/1970"},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>19700101<TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
-      {{.id = id, .fitid = "F", .date = "19700101"},
+      {{.id = TransactionId(id), .fitid = "F", .date = "19700101"},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>19700101<TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
       // An unreadable date loses only its dashes.
-      {{.id = id, .fitid = "F", .date = " 15-Jan-2024"},
+      {{.id = TransactionId(id), .fitid = "F", .date = " 15-Jan-2024"},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED> 15Jan2024<TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
-      {{.id = id, .fitid = "F", .date = ""},
+      {{.id = TransactionId(id), .fitid = "F", .date = ""},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED><TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
       // Angle brackets become parentheses and line breaks spaces in every value; "&" stays.
-      {{.id = id,
+      {{.id = TransactionId(id),
         .fitid = "<a&b>",
         .date = "2024-01-15",
         .description = "<Tom & Jerry>",
         .memo = "a>b\r\nc"},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID>(a&b)<NAME>(Tom & "
        "Jerry)<MEMO>a)b  c</STMTTRN>"},
-      {{.id = id, .fitid = "F\n1\r", .date = "2024-01-15", .description = "two\nlines"},
+      {{.id = TransactionId(id),
+        .fitid = "F\n1\r",
+        .date = "2024-01-15",
+        .description = "two\nlines"},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID>F 1 <NAME>two "
        "lines</STMTTRN>"},
       // An unreadable date is written as stored, so it is cleaned the same way.
-      {{.id = id, .fitid = "F", .date = "1-<2>\n3"},
+      {{.id = TransactionId(id), .fitid = "F", .date = "1-<2>\n3"},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>1(2) 3<TRNAMT>0.00<FITID>F<NAME></STMTTRN>"},
       // A present but empty memo still writes its tag.
-      {{.id = id, .fitid = "F", .date = "2024-01-15", .description = "x", .memo = ""},
+      {{.id = TransactionId(id),
+        .fitid = "F",
+        .date = "2024-01-15",
+        .description = "x",
+        .memo = ""},
        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240115<TRNAMT>0.00<FITID>F<NAME>x<MEMO></STMTTRN>"},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
+#include "desktop/json/json_text.h"
+#include "desktop/json/json_value.h"
 #include "tests/desktop/temporary_folder.h"
 
 namespace pennywhistle::desktop {
@@ -101,6 +104,42 @@ TEST_F(PennywhistleInvoke, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
     EXPECT_TRUE(std::regex_match(answers[i], std::regex(lines[i].answer)))
         << lines[i].input << "\n  answered " << answers[i];
   }
+}
+
+// A request line longer than the harness reads at once, and an answer written in many pieces:
+// the answer arrives whole and the next line is still answered.
+TEST_F(PennywhistleInvoke, ReadsALongLineAndWritesALongAnswerWhole) {
+  constexpr std::size_t rows = 12000;
+  std::string csv = "date,description,amount\n";
+  for (std::size_t i = 0; i < rows; ++i) {
+    csv += "2024-01-15,\"Say \"\"hi\"\" \\ now\",-4.50\n";
+  }
+  std::string request = R"({"inputFormat":"csv","outputFormat":"qbo","raw":)";
+  append_json_string(request, csv);
+  request += R"(,"ruleSet":{"renameRules":[],"categoryMappings":[],"splitTemplates":[]},)"
+             R"("autoFixDuplicateFitid":false})";
+  std::string line = R"({"command":"convert_payload","args":{"requestJson":)";
+  append_json_string(line, request);
+  line += "}}";
+  ASSERT_GT(line.size(), std::size_t{1} << 19);
+
+  const auto answers = run_harness(root_, {{line, ""}, {R"({"command":"diagnostics"})", ""}});
+  ASSERT_EQ(answers.size(), 2u);
+  const auto outer = parse_json_value(answers[0]);
+  ASSERT_TRUE(outer.has_value()) << outer.error();
+  const auto& members = std::get<JsonObject>(outer->data);
+  EXPECT_EQ(std::get<bool>(members.at("ok").data), true) << answers[0].substr(0, 300);
+  const auto result = parse_json_value(std::get<std::string>(members.at("answer").data));
+  ASSERT_TRUE(result.has_value()) << result.error();
+  const auto& fields = std::get<JsonObject>(result->data);
+  const auto& transactions = std::get<JsonArray>(fields.at("transactions").data);
+  ASSERT_EQ(transactions.size(), rows);
+  EXPECT_EQ(
+      std::get<std::string>(std::get<JsonObject>(transactions.back().data).at("description").data),
+      "Say \"hi\" \\ now");
+  const auto& output = std::get<std::string>(fields.at("output").data);
+  EXPECT_EQ(core::count_occurrences(output, "<STMTTRN>"), rows);
+  EXPECT_TRUE(answers[1].starts_with(R"({"ok":true,"answer":"{\"appVersion\")")) << answers[1];
 }
 
 }  // namespace

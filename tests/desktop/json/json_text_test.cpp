@@ -1,4 +1,5 @@
 #include "desktop/json/json_text.h"
+#include "desktop/json/json_value.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,44 @@ TEST(JsonStringText, EscapesOnlyTheFixedTable) {
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(string_text(value), text);
   }
+}
+
+// Long texts are scanned many bytes at a time: every byte value at every place of a block, and
+// after it, must be found exactly when it needs an escape.
+TEST(JsonStringText, FindsTheFirstEscapeAtAnyPlaceOfALongText) {
+  for (int value = 0; value < 256; ++value) {
+    const auto byte = static_cast<char>(value);
+    const bool needs_escape = value < 0x20 || byte == '"' || byte == '\\';
+    for (std::size_t at = 0; at < 40; ++at) {
+      std::string text(40, 'a');
+      text[at] = byte;
+      EXPECT_EQ(find_json_escape(text), needs_escape ? at : text.size()) << value << " at " << at;
+      EXPECT_EQ(find_json_escape(text, at + 1), text.size()) << value << " at " << at;
+    }
+  }
+}
+
+// Long texts are escaped many bytes a step and in slices: each byte comes out as it does alone,
+// wherever it stands, and a text of every ASCII byte many times over reads back unchanged.
+TEST(JsonStringText, EscapesEachByteOfALongTextAsItWouldAlone) {
+  for (int value = 0; value < 256; ++value) {
+    const std::string alone = string_text(std::string(1, static_cast<char>(value)));
+    const std::string inner = alone.substr(1, alone.size() - 2);
+    for (std::size_t at = 0; at < 40; ++at) {
+      std::string text(40, 'a');
+      text[at] = static_cast<char>(value);
+      EXPECT_EQ(string_text(text),
+                "\"" + std::string(at, 'a') + inner + std::string(39 - at, 'a') + "\"")
+          << value << " at " << at;
+    }
+  }
+  std::string every_byte;
+  for (int i = 0; i < 10'000; ++i) {
+    every_byte.push_back(static_cast<char>(i % 128));
+  }
+  const auto read_back = parse_json_value(string_text(every_byte));
+  ASSERT_TRUE(read_back.has_value()) << read_back.error();
+  EXPECT_EQ(std::get<std::string>(read_back->data), every_byte);
 }
 
 }  // namespace

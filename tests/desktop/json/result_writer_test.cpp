@@ -82,6 +82,32 @@ TEST(ResultWriter, WritesAFullResultInMemberOrder) {
             R"({"timestamp":"2025-10-01T12:30:46+00:00","event":"export","detail":""}]})");
 }
 
+TEST(ResultWriter, StreamsTheSameTextInPiecesOfAnySize) {
+  ConversionResult result;
+  result.transactions.assign(40,
+                             Transaction{.id = "a", .date = "2024-01-02", .description = "q\""});
+  result.issues.assign(40, Issue{"CODE", Severity::warning, "m", "a", false});
+  // Escapes on both sides of every piece boundary.
+  for (int i = 0; i < 300; ++i) {
+    result.output += "a\n\"\x01";
+  }
+  result.reportCsv = "code\r\n";
+  result.reportPdfBase64 = std::string(1000, 'Q');
+  result.auditEntries.assign(5, AuditEntry{"2025-10-01T12:30:45+00:00", "parse", "d"});
+  const std::string whole = written(result, write_conversion_result);
+  for (const std::size_t piece :
+       {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{1} << 20}) {
+    std::string joined;
+    std::size_t pieces = 0;
+    stream_conversion_result(result, piece, [&](std::string_view part) {
+      joined.append(part);
+      ++pieces;
+    });
+    EXPECT_EQ(joined, whole) << piece;
+    EXPECT_EQ(pieces > 1, piece < whole.size()) << piece;
+  }
+}
+
 TEST(ResultWriter, WritesBatches) {
   EXPECT_EQ(written(core::BatchResult{}, write_batch_result), R"({"results":[],"failures":[]})");
 
