@@ -4,22 +4,13 @@
 #include "core/parsers/ofx_parser.h"
 #include "core/utf8.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/ofx_pattern_path.h"
 
 namespace {
 
 using pennywhistle::core::InputFormat;
 using pennywhistle::core::parse_ofx;
-
-std::string with_letter_opening_every_block(std::string_view payload) {
-  constexpr std::string_view marker = "<STMTTRN>";
-  std::string out;
-  for (std::size_t at = payload.find(marker); at != std::string_view::npos;
-       at = payload.find(marker)) {
-    out.append(payload.substr(0, at + marker.size())).append("\xC3\xA9");
-    payload.remove_prefix(at + marker.size());
-  }
-  return out.append(payload);
-}
+using pennywhistle::test_support::with_letter_opening_every_block;
 
 void require_same_reading(std::string_view payload) {
   auto by_hand = parse_ofx(payload, InputFormat::ofx);
