@@ -123,12 +123,14 @@ bool is_leap_year(std::int32_t year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-// No statement has a year below 1000: such a year is a typing or reading fault, not a date.
+// No statement has a year below 1000 or past 9999: such a year is a typing or reading fault, not
+// a date, and past 9999 no OFX reader takes it back.
 constexpr std::int32_t earliest_year = 1000;
+constexpr std::int32_t latest_year = 9999;
 
 // A day that exists in the calendar, in a year a statement can hold.
 bool is_accepted(const CalendarDate& date) {
-  if (date.year < earliest_year) {
+  if (date.year < earliest_year || date.year > latest_year) {
     return false;
   }
   static constexpr std::array<int, 12> month_days{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -157,11 +159,7 @@ std::string format_date(const CalendarDate& date) {
   *--start = '-';
   start = write_padded(start, static_cast<std::uint32_t>(date.month), 2);
   *--start = '-';
-  const std::int64_t year = date.year;
-  start = write_padded(start, static_cast<std::uint32_t>(year < 0 ? -year : year), 4);
-  if (date.year < 0 || date.year > 9999) {
-    *--start = date.year < 0 ? '-' : '+';
-  }
+  start = write_padded(start, static_cast<std::uint32_t>(date.year), 4);
   return std::string(start, end);
 }
 

@@ -1,7 +1,7 @@
 // The one date rule that validation and the writers share: the first of the layouts
 // %Y-%m-%d, %m/%d/%Y, %Y%m%d and %d/%m/%Y that reads the trimmed text gives YYYY-MM-DD. A year
 // written with two digits is widened (00 to 69 into 2000 to 2069, 70 to 99 into 1970 to 1999);
-// a year before 1000 is no date.
+// a year before 1000 or after 9999 is no date.
 #pragma once
 
 #include <optional>

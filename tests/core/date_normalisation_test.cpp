@@ -55,7 +55,7 @@ TEST(DateNormalisation, SkipsWhiteSpaceOnlyBeforeNumbers) {
   });
 }
 
-TEST(DateNormalisation, WidensTwoDigitYearsAndRefusesYearsBeforeOneThousand) {
+TEST(DateNormalisation, WidensTwoDigitYearsAndRefusesYearsOutside1000To9999) {
   expect_cases({
       {"24-01-15", "2024-01-15"},
       {"12/31/24", "2024-12-31"},
@@ -75,8 +75,8 @@ TEST(DateNormalisation, WidensTwoDigitYearsAndRefusesYearsBeforeOneThousand) {
       {"+24-01-15", std::nullopt},  // a signed year is taken as written
       {"-0044-03-15", std::nullopt},
       {"03/15/-1", std::nullopt},
-      {"+12345-06-07", "+12345-06-07"},
-      {"+2147483647-01-01", "+2147483647-01-01"},
+      {"+9999-12-31", "9999-12-31"},
+      {"+09999-12-31", "9999-12-31"},       // leading zeros keep the year four digits
       {"+2147483648-01-01", std::nullopt},  // beyond 32 bits
       {"-2147483649-01-01", std::nullopt},
       {"+99999999999999999999-01-01", std::nullopt},
@@ -84,6 +84,21 @@ TEST(DateNormalisation, WidensTwoDigitYearsAndRefusesYearsBeforeOneThousand) {
       {"- 2024-01-15", std::nullopt},  // the sign must touch the digits
       {"+-01-15", std::nullopt},
       {"12024-01-15", std::nullopt},  // an unsigned year stops after four digits
+  });
+}
+
+// A year past 9999 would be written with a sign and five or more digits, which no reader of the
+// output documents takes back; every layout refuses it.
+TEST(DateNormalisation, RefusesYearsPast9999InEveryLayout) {
+  expect_cases({
+      {"+10000-01-01", std::nullopt},
+      {"+12024-01-01", std::nullopt},
+      {"+2147483647-12-31", std::nullopt},
+      {"01/01/+12024", std::nullopt},
+      {"12/31/+2147483647", std::nullopt},
+      {"+12024 01 01", std::nullopt},
+      {"31/12/+12024", std::nullopt},
+      {" +12024-01-01 ", std::nullopt},
   });
 }
 
