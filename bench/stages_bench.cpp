@@ -41,6 +41,7 @@ void Validate(benchmark::State& state) {
                     .transactions,
                 [](std::vector<core::Transaction> input) {
                   return core::validate_for_quickbooks(std::move(input), true,
+                                                       core::OutputFormat::qbo,
                                                        core::draw_hash_key(core::Environment{}));
                 });
 }

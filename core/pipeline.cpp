@@ -72,8 +72,9 @@ Result<ConversionResult> convert(const ConversionRequest& request, const Environ
 
   // The conversion's one draw of a hash key: input-made FITIDs must not be able to flood a table.
   const HashKey fitid_key = draw_hash_key(environment);
-  ValidationOutcome validated = validate_for_quickbooks(std::move(ruled.transactions),
-                                                        request.autoFixDuplicateFitid, fitid_key);
+  ValidationOutcome validated =
+      validate_for_quickbooks(std::move(ruled.transactions), request.autoFixDuplicateFitid,
+                              request.outputFormat, fitid_key);
   trail.push_back(AuditEntry::new_owned(environment, "validation_complete",
                                         std::to_string(validated.issues.size()) + " issues found"));
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -12,6 +14,7 @@
 #include "core/date.h"
 #include "core/text.h"
 #include "core/utf8.h"
+#include "core/writers/qbo_writer.h"
 
 namespace pennywhistle::core {
 
@@ -26,10 +29,11 @@ constexpr std::size_t description_limit = 96;
 // most other FITIDs are passed over without a comparison, and the index plus one (0: free).
 class FitidTable {
  public:
-  FitidTable(const std::vector<Transaction>& transactions, const HashKey& key)
+  // `fitids` holds each transaction's FITID as written; it must outlive the table.
+  FitidTable(const std::vector<std::string_view>& fitids, const HashKey& key)
       : hash_{key},
-        transactions_(transactions),
-        slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * transactions.size()))) {}
+        fitids_(fitids),
+        slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * fitids.size()))) {}
 
   // The index of the first transaction with this FITID; the transaction `index` itself when
   // none before it has the FITID, which is then entered.
@@ -52,19 +56,39 @@ class FitidTable {
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     std::size_t at = hash & mask;
     while (slots_[at] != 0 &&
-           (slots_[at] >> 32 != tag || key_of(slots_[at] & 0xFFFF'FFFF) != fitid)) {
+           (slots_[at] >> 32 != tag || fitids_[(slots_[at] & 0xFFFF'FFFF) - 1] != fitid)) {
       at = (at + 1) & mask;
     }
     return {at, tag};
   }
 
-  std::string_view key_of(std::uint64_t index_plus_one) const {
-    return *transactions_[index_plus_one - 1].fitid;
+  KeyedHash hash_;
+  const std::vector<std::string_view>& fitids_;
+  std::vector<std::uint64_t> slots_;
+};
+
+// FITIDs as the output document writes them: an importer skips a FITID it has already seen in the
+// document, so two that the document writes alike are duplicates. Only the QBO document rewrites
+// one; the CSV document's quoting reads back unchanged and the IIF document carries none.
+class WrittenFitids {
+ public:
+  explicit WrittenFitids(OutputFormat output) : output_(output) {}
+
+  // The FITID as written, when that is not the stored text.
+  std::optional<std::string> rewrite(std::string_view fitid) const {
+    return output_ == OutputFormat::qbo ? qbo_fitid_rewritten(fitid) : std::nullopt;
   }
 
-  KeyedHash hash_;
-  const std::vector<Transaction>& transactions_;
-  std::vector<std::uint64_t> slots_;
+  // The FITID as written: the stored text itself, or the rewritten text held here for as long as
+  // this lives.
+  std::string_view of(std::string_view fitid) {
+    std::optional<std::string> rewritten = rewrite(fitid);
+    return rewritten ? std::string_view(rewritten_.emplace_back(std::move(*rewritten))) : fitid;
+  }
+
+ private:
+  OutputFormat output_;
+  std::deque<std::string> rewritten_;  // never moves what it holds
 };
 
 class Validator {
@@ -82,23 +106,32 @@ class Validator {
     check_description_length(transaction);
   }
 
-  // A repaired FITID must not equal any FITID of the list or an earlier repair, or QuickBooks would
-  // still drop one of the two transactions as a duplicate; taken suffixes are skipped.
-  // The map holds views of first-occurrence FITIDs and the set views of repaired ones: neither is
-  // rewritten again while this runs, and the list does not move.
+  // FITIDs are compared as the output document writes them. A repaired FITID must not be written
+  // as any FITID of the list or an earlier repair, or QuickBooks would still drop one of the two
+  // transactions as a duplicate; taken suffixes are skipped.
+  // The table and the set hold views of FITIDs as written: of the stored text, which the list
+  // holds in place while this runs, or of the rewritten text that `written` holds.
   void check_duplicate_fitids(std::vector<Transaction>& transactions, bool repair,
-                              const HashKey& key) {
+                              OutputFormat output, const HashKey& key) {
+    WrittenFitids written(output);
     // A first occurrence keeps its FITID, so the table's keys stay as they were entered.
-    FitidTable seen(transactions, key);
+    std::vector<std::string_view> as_written(transactions.size());
+    FitidTable seen(as_written, key);
     // For each transaction the index of the first with its FITID, and how many have been seen.
     std::vector<std::size_t> first(transactions.size());
     std::vector<std::uint64_t> seen_count(transactions.size(), 0);
     for (std::size_t i = 0; i < transactions.size(); ++i) {
       if (transactions[i].fitid) {
-        first[i] = seen.first_with(*transactions[i].fitid, i);
+        as_written[i] = written.of(*transactions[i].fitid);
+        first[i] = seen.first_with(as_written[i], i);
       }
     }
     std::unordered_set<std::string_view, KeyedHash> repaired_values(0, KeyedHash{key});
+    const auto is_taken = [&](std::string_view fitid) {
+      const std::optional<std::string> rewritten = written.rewrite(fitid);
+      const std::string_view as_written_now = rewritten ? std::string_view(*rewritten) : fitid;
+      return seen.contains(as_written_now) || repaired_values.contains(as_written_now);
+    };
     for (std::size_t i = 0; i < transactions.size(); ++i) {
       Transaction& transaction = transactions[i];
       if (!transaction.fitid) {
@@ -115,14 +148,14 @@ class Validator {
       }
       std::uint64_t suffix = occurrences - 1;
       std::string repaired = joined({*transaction.fitid, "-", std::to_string(suffix)});
-      while (seen.contains(repaired) || repaired_values.contains(repaired)) {
+      while (is_taken(repaired)) {
         repaired = joined({*transaction.fitid, "-", std::to_string(++suffix)});
       }
       occurrences = suffix + 1;
       std::string message = joined({"Duplicate FITID fixed: ", *transaction.fitid, " -> "});
       message.append(repaired);
       transaction.fitid = std::move(repaired);
-      repaired_values.insert(*transaction.fitid);
+      repaired_values.insert(written.of(*transaction.fitid));
       add(transaction, "QB_DUPLICATE_FITID_FIXED", Severity::info, Sentence(std::move(message)),
           true);
     }
@@ -213,12 +246,13 @@ class Validator {
 }  // namespace
 
 ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
-                                          bool autoFixDuplicateFitid, const HashKey& fitid_key) {
+                                          bool autoFixDuplicateFitid, OutputFormat output,
+                                          const HashKey& fitid_key) {
   Validator validator(transactions.size());
   for (Transaction& transaction : transactions) {
     validator.check(transaction);
   }
-  validator.check_duplicate_fitids(transactions, autoFixDuplicateFitid, fitid_key);
+  validator.check_duplicate_fitids(transactions, autoFixDuplicateFitid, output, fitid_key);
   return validator.finish(std::move(transactions));
 }
 

@@ -15,10 +15,12 @@ struct ValidationOutcome {
   ValidationSummary summary;
 };
 
-// Never fails: every finding becomes an issue. The transactions keep their order. `fitid_key`
-// keys the hash of the duplicate check's tables; a fresh one per conversion.
+// Never fails: every finding becomes an issue. The transactions keep their order. FITIDs are
+// compared, and repaired, as the `output` document writes them. `fitid_key` keys the hash of the
+// duplicate check's tables; a fresh one per conversion.
 [[nodiscard]] ValidationOutcome validate_for_quickbooks(std::vector<Transaction> transactions,
                                                         bool autoFixDuplicateFitid,
+                                                        OutputFormat output,
                                                         const HashKey& fitid_key);
 
 }  // namespace pennywhistle::core

@@ -3,7 +3,9 @@
 // date the date rule cannot read is written as stored without its dashes.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records.h"
@@ -12,5 +14,9 @@ namespace pennywhistle::core {
 
 // Never fails.
 [[nodiscard]] std::string export_qbo(const std::vector<Transaction>& transactions);
+
+// The FITID as the document writes it, when that is not the stored text. Importers skip a FITID
+// they have seen, so the duplicate check compares FITIDs in this form.
+[[nodiscard]] std::optional<std::string> qbo_fitid_rewritten(std::string_view fitid);
 
 }  // namespace pennywhistle::core

@@ -221,6 +221,95 @@ TEST(Convert, CsvWithoutDataRowsGivesOnlyTheFixedParts) {
   EXPECT_EQ(result->reportPdfBase64.find('\n'), std::string::npos);
 }
 
+std::vector<std::string> qbo_fitids(std::string_view document) {
+  constexpr std::string_view tag = "<FITID>";
+  std::vector<std::string> fitids;
+  for (std::size_t at = document.find(tag); at != std::string_view::npos;
+       at = document.find(tag, at)) {
+    at += tag.size();
+    fitids.emplace_back(document.substr(at, document.find('<', at) - at));
+  }
+  return fitids;
+}
+
+// Six FITIDs, all different as stored, that the QBO document writes as three: an importer that
+// skips a FITID it has seen would drop three transactions unless each is reported or repaired.
+TEST(Convert, WritesNoFitidTwiceIntoAQboDocument) {
+  const std::string raw =
+      "date,description,amount,fitid\n"
+      "2024-01-15,a,1.00,T<1>\n"
+      "2024-01-15,b,1.00,T(1)\n"
+      "2024-01-15,c,1.00,\"A\nB\"\n"
+      "2024-01-15,d,1.00,A B\n"
+      "2024-01-15,e,1.00,\"A\r\nB\"\n"
+      "2024-01-15,f,1.00,A  B\n";
+  for (const bool repair : {false, true}) {
+    SCOPED_TRACE(repair ? "repaired" : "reported");
+    const auto result = convert({.inputFormat = InputFormat::csv,
+                                 .outputFormat = OutputFormat::qbo,
+                                 .raw = raw,
+                                 .autoFixDuplicateFitid = repair});
+    ASSERT_TRUE(result.has_value());
+    std::vector<std::string> duplicates;
+    for (const Issue& issue : result->issues) {
+      if (issue.code != "QB_ACCOUNT_MAPPING_MISSING") {
+        duplicates.emplace_back(issue.message);
+      }
+    }
+    const std::vector<std::string> reported = {"Duplicate FITID detected: T(1)",
+                                               "Duplicate FITID detected: A B",
+                                               "Duplicate FITID detected: A  B"};
+    const std::vector<std::string> repaired = {"Duplicate FITID fixed: T(1) -> T(1)-1",
+                                               "Duplicate FITID fixed: A B -> A B-1",
+                                               "Duplicate FITID fixed: A  B -> A  B-1"};
+    EXPECT_EQ(duplicates, repair ? repaired : reported);
+    const std::vector<std::string> written_alike = {"T(1)", "T(1)", "A B", "A B", "A  B", "A  B"};
+    const std::vector<std::string> written_apart = {"T(1)",  "T(1)-1", "A B",
+                                                    "A B-1", "A  B",   "A  B-1"};
+    EXPECT_EQ(qbo_fitids(result->output), repair ? written_apart : written_alike);
+  }
+}
+
+// A year past 9999 would be written with a sign and five or more digits, which no reader takes
+// back: it is reported like every date the rule cannot read, and written as stored like them.
+TEST(Convert, ReportsYearsPast9999AndWritesThemAsStored) {
+  struct Case {
+    std::string_view date;
+    std::string_view csv_row;
+    std::string_view qbo_dtposted;
+    std::string_view iif_row;
+  };
+  const Case cases[] = {
+      {"+12024-01-01", "+12024-01-01,Coffee,-4.50,F1,Checking,,\n", "<DTPOSTED>+120240101<TRNAMT>",
+       "TRNS\t+12024-01-01\tChecking\t-4.50\tCoffee\t\n"},
+      {"12/31/+2147483647", "12/31/+2147483647,Coffee,-4.50,F1,Checking,,\n",
+       "<DTPOSTED>12/31/+2147483647<TRNAMT>",
+       "TRNS\t12/31/+2147483647\tChecking\t-4.50\tCoffee\t\n"},
+      // As the date rule's other refusals are written.
+      {"15-Jan-2024", "15-Jan-2024,Coffee,-4.50,F1,Checking,,\n", "<DTPOSTED>15Jan2024<TRNAMT>",
+       "TRNS\t15-Jan-2024\tChecking\t-4.50\tCoffee\t\n"},
+  };
+  for (const auto& c : cases) {
+    for (const OutputFormat output : output_formats) {
+      SCOPED_TRACE(std::string(c.date) + " to " + std::string(output_format_word(output)));
+      const auto result =
+          convert({.inputFormat = InputFormat::csv,
+                   .outputFormat = output,
+                   .raw = "h\n" + std::string(c.date) + ",Coffee,-4.50,F1,Checking\n"});
+      ASSERT_TRUE(result.has_value());
+      ASSERT_EQ(result->issues.size(), 1u);
+      EXPECT_EQ(result->issues[0].code, "QB_INVALID_DATE");
+      EXPECT_EQ(result->issues[0].message,
+                "Date '" + std::string(c.date) + "' is not a recognized format");
+      EXPECT_EQ(result->transactions.at(0).date, c.date);
+      const std::string_view written = output == OutputFormat::csv   ? c.csv_row
+                                       : output == OutputFormat::qbo ? c.qbo_dtposted
+                                                                     : c.iif_row;
+      EXPECT_NE(result->output.find(written), std::string::npos) << result->output;
+    }
+  }
+}
+
 TEST(Convert, PassesTheFirstErrorUpUnchanged) {
   struct Case {
     ConversionRequest request;

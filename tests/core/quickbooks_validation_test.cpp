@@ -41,7 +41,8 @@ TEST(QuickBooksValidation, RunsTheChecksInOrderWithTheirFixedTexts) {
   transaction.amount = 0.0;
   transaction.account.reset();
 
-  const auto outcome = validate_for_quickbooks({transaction}, false, draw_hash_key(Environment{}));
+  const auto outcome = validate_for_quickbooks({transaction}, false, OutputFormat::qbo,
+                                               draw_hash_key(Environment{}));
 
   const std::vector<Issue> expected = {
       {"QB_DESCRIPTION_REQUIRED", Severity::error, "Description is required for QuickBooks import",
@@ -83,13 +84,20 @@ TEST(QuickBooksValidation, ChecksEachTransactionOnItsOwn) {
       {"a year before 1000 is an error, never a fix",
        [](Transaction& t) { t.date = "0024-12-31"; },
        {"QB_INVALID_DATE"}},
+      {"a year past 9999 is an error",
+       [](Transaction& t) { t.date = "+12024-01-01"; },
+       {"QB_INVALID_DATE"}},
+      {"the largest signed year too",
+       [](Transaction& t) { t.date = "12/31/+2147483647"; },
+       {"QB_INVALID_DATE"}},
       {"no date at all", [](Transaction& t) { t.date = ""; }, {"QB_INVALID_DATE"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Transaction transaction = clean("t");
     c.spoil(transaction);
-    const auto outcome = validate_for_quickbooks({transaction}, true, draw_hash_key(Environment{}));
+    const auto outcome = validate_for_quickbooks({transaction}, true, OutputFormat::qbo,
+                                                 draw_hash_key(Environment{}));
     EXPECT_EQ(codes(outcome.issues), c.codes);
     ASSERT_EQ(outcome.transactions.size(), 1u);
     EXPECT_EQ(outcome.transactions[0].date, transaction.date);
@@ -113,8 +121,8 @@ TEST(QuickBooksValidation, RewritesDatesThatDifferFromTheirCanonicalForm) {
   for (const auto& c : cases) {
     Transaction transaction = clean("t");
     transaction.date = std::string(c.stored);
-    const auto outcome =
-        validate_for_quickbooks({transaction}, false, draw_hash_key(Environment{}));
+    const auto outcome = validate_for_quickbooks({transaction}, false, OutputFormat::qbo,
+                                                 draw_hash_key(Environment{}));
     EXPECT_EQ(outcome.transactions.at(0).date, c.written) << c.stored;
     if (c.reported) {
       EXPECT_EQ(outcome.issues, (std::vector<Issue>{{"QB_DATE_NORMALIZED", Severity::info,
@@ -168,8 +176,8 @@ TEST(QuickBooksValidation, CutsDescriptionsLongerThan96Characters) {
     SCOPED_TRACE(c.name);
     Transaction transaction = clean("t");
     transaction.description = c.description;
-    const auto outcome =
-        validate_for_quickbooks({transaction}, false, draw_hash_key(Environment{}));
+    const auto outcome = validate_for_quickbooks({transaction}, false, OutputFormat::qbo,
+                                                 draw_hash_key(Environment{}));
     EXPECT_EQ(outcome.transactions.at(0).description, c.kept);
     EXPECT_EQ(codes(outcome.issues), c.codes);
     if (!c.message.empty()) {
@@ -181,16 +189,45 @@ TEST(QuickBooksValidation, CutsDescriptionsLongerThan96Characters) {
   }
 }
 
-TEST(QuickBooksValidation, FindsDuplicateFitidsAndRepairsThemOnRequest) {
-  using Fitids = std::vector<std::optional<std::string>>;
-  struct Case {
-    std::string_view name;
-    Fitids fitids;
-    bool repair;
+using Fitids = std::vector<std::optional<std::string>>;
+
+struct FitidCase {
+  std::string_view name;
+  Fitids fitids;
+  bool repair;
+  Fitids after;
+  std::vector<std::string> messages;
+  OutputFormat output = OutputFormat::qbo;
+};
+
+void expect_fitid_cases(std::initializer_list<FitidCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Transaction> transactions;
+    for (std::size_t i = 0; i < c.fitids.size(); ++i) {
+      transactions.push_back(clean("t" + std::to_string(i)));
+      transactions.back().fitid = c.fitids[i];
+    }
+    const auto outcome =
+        validate_for_quickbooks(transactions, c.repair, c.output, draw_hash_key(Environment{}));
     Fitids after;
+    for (const auto& transaction : outcome.transactions) {
+      after.push_back(transaction.fitid);
+    }
+    EXPECT_EQ(after, c.after);
     std::vector<std::string> messages;
-  };
-  const Case cases[] = {
+    for (const auto& issue : outcome.issues) {
+      messages.emplace_back(issue.message);
+      EXPECT_EQ(issue.code, c.repair ? "QB_DUPLICATE_FITID_FIXED" : "QB_DUPLICATE_FITID");
+      EXPECT_EQ(issue.severity, c.repair ? Severity::info : Severity::error);
+      EXPECT_EQ(issue.fixApplied, c.repair);
+    }
+    EXPECT_EQ(messages, c.messages);
+  }
+}
+
+TEST(QuickBooksValidation, FindsDuplicateFitidsAndRepairsThemOnRequest) {
+  expect_fitid_cases({
       {"three alike, repaired",
        {"A", "A", "A"},
        true,
@@ -225,30 +262,56 @@ TEST(QuickBooksValidation, FindsDuplicateFitidsAndRepairsThemOnRequest) {
        {"B", "A", "B-1", std::nullopt, "A-1", "B-2"},
        {"Duplicate FITID fixed: B -> B-1", "Duplicate FITID fixed: A -> A-1",
         "Duplicate FITID fixed: B -> B-2"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<Transaction> transactions;
-    for (std::size_t i = 0; i < c.fitids.size(); ++i) {
-      transactions.push_back(clean("t" + std::to_string(i)));
-      transactions.back().fitid = c.fitids[i];
-    }
-    const auto outcome =
-        validate_for_quickbooks(transactions, c.repair, draw_hash_key(Environment{}));
-    Fitids after;
-    for (const auto& transaction : outcome.transactions) {
-      after.push_back(transaction.fitid);
-    }
-    EXPECT_EQ(after, c.after);
-    std::vector<std::string> messages;
-    for (const auto& issue : outcome.issues) {
-      messages.emplace_back(issue.message);
-      EXPECT_EQ(issue.code, c.repair ? "QB_DUPLICATE_FITID_FIXED" : "QB_DUPLICATE_FITID");
-      EXPECT_EQ(issue.severity, c.repair ? Severity::info : Severity::error);
-      EXPECT_EQ(issue.fixApplied, c.repair);
-    }
-    EXPECT_EQ(messages, c.messages);
-  }
+  });
+}
+
+// The QBO document writes "<" as "(", ">" as ")" and a CR or LF as a space, so FITIDs that differ
+// only there are one FITID to an importer. The messages quote the FITIDs as stored.
+TEST(QuickBooksValidation, ComparesFitidsAsTheOutputDocumentWritesThem) {
+  expect_fitid_cases({
+      {"angle brackets, reported",
+       {"T<1>", "T(1)"},
+       false,
+       {"T<1>", "T(1)"},
+       {"Duplicate FITID detected: T(1)"}},
+      {"angle brackets, repaired",
+       {"T<1>", "T(1)"},
+       true,
+       {"T<1>", "T(1)-1"},
+       {"Duplicate FITID fixed: T(1) -> T(1)-1"}},
+      {"line breaks, reported",
+       {"A\nB", "A B", "A\rB"},
+       false,
+       {"A\nB", "A B", "A\rB"},
+       {"Duplicate FITID detected: A B", "Duplicate FITID detected: A\rB"}},
+      {"line breaks, repaired",
+       {"A\nB", "A B", "A\rB"},
+       true,
+       {"A\nB", "A B-1", "A\rB-2"},
+       {"Duplicate FITID fixed: A B -> A B-1", "Duplicate FITID fixed: A\rB -> A\rB-2"}},
+      {"CR LF is two spaces, not one",
+       {"A\r\nB", "A\nB", "A  B"},
+       false,
+       {"A\r\nB", "A\nB", "A  B"},
+       {"Duplicate FITID detected: A  B"}},
+      {"a repair is not written as a FITID of the list",
+       {"<A>", "<A>", "(A)-1"},
+       true,
+       {"<A>", "<A>-2", "(A)-1"},
+       {"Duplicate FITID fixed: <A> -> <A>-2"}},
+      {"the CSV document keeps every FITID as stored",
+       {"T<1>", "T(1)", "A\nB", "A B"},
+       false,
+       {"T<1>", "T(1)", "A\nB", "A B"},
+       {},
+       OutputFormat::csv},
+      {"the IIF document has no FITIDs to collide",
+       {"T<1>", "T(1)", "A\r\nB", "A  B"},
+       false,
+       {"T<1>", "T(1)", "A\r\nB", "A  B"},
+       {},
+       OutputFormat::iif},
+  });
 }
 
 // Lists of every length up to a few hundred FITIDs, each twice: the FITIDs land in every part of
@@ -262,8 +325,8 @@ TEST(QuickBooksValidation, FindsEveryDuplicateWhereverItsFitidLandsInTheTable) {
         transactions.back().fitid = "F" + std::to_string(i);
       }
     }
-    const auto outcome =
-        validate_for_quickbooks(std::move(transactions), true, draw_hash_key(Environment{}));
+    const auto outcome = validate_for_quickbooks(std::move(transactions), true, OutputFormat::qbo,
+                                                 draw_hash_key(Environment{}));
     ASSERT_EQ(outcome.issues.size(), distinct) << distinct;
     for (std::size_t i = 0; i < distinct; ++i) {
       EXPECT_EQ(outcome.transactions[i].fitid, "F" + std::to_string(i));
@@ -279,7 +342,8 @@ TEST(QuickBooksValidation, PlacesDuplicateIssuesAfterThePerTransactionIssues) {
   transactions[1].date = "03/04/2024";
   transactions[1].amount = 0.0;
 
-  const auto outcome = validate_for_quickbooks(transactions, false, draw_hash_key(Environment{}));
+  const auto outcome =
+      validate_for_quickbooks(transactions, false, OutputFormat::qbo, draw_hash_key(Environment{}));
 
   EXPECT_EQ(codes(outcome.issues), (std::vector<std::string>{"QB_DATE_NORMALIZED", "QB_ZERO_AMOUNT",
                                                              "QB_DUPLICATE_FITID"}));
