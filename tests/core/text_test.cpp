@@ -96,6 +96,42 @@ TEST(DecimalReader, AcceptsTheGrammarAndNothingElse) {
   EXPECT_TRUE(std::signbit(*parse_decimal("-0")));
 }
 
+TEST(GroupedAmountReader, TakesOutOnlyCommasThatGroupThousands) {
+  struct Case {
+    std::string_view text;
+    std::optional<double> value;
+  };
+  const Case cases[] = {
+      {"1,234", 1234.0},
+      {"-1,500.00", -1500.0},
+      {"+1,000", 1000.0},
+      {"12,345,678.90", 12345678.9},
+      {"0.50", 0.5},
+      {"0", 0.0},
+      {"0.00", 0.0},
+      {"-0.5", -0.5},
+      {"12,50", std::nullopt},
+      {"1.234,56", std::nullopt},
+      {"1,23", std::nullopt},
+      {"1234,567", std::nullopt},
+      {",123", std::nullopt},
+      {"1,234,", std::nullopt},
+      // A group of thousands never starts with 0: 0,500 is half a unit written with a decimal
+      // comma, not five hundred.
+      {"0,500", std::nullopt},
+      {"-0,500", std::nullopt},
+      {"01,234", std::nullopt},
+      {"00,123", std::nullopt},
+      {"0,000.00", std::nullopt},
+      {"1,000e3", std::nullopt},
+      {"1e400", std::nullopt},
+      {"inf", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_grouped_amount(c.text), c.value) << c.text;
+  }
+}
+
 TEST(AmountText, RoundsTheExactValueToTheHundredthTiesToEven) {
   struct Case {
     double value;
