@@ -48,12 +48,14 @@ TEST(Trimming, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
   }
 }
 
+// A number text and what a reader makes of it; nullopt when it refuses the text.
+struct NumberCase {
+  std::string_view text;
+  std::optional<double> value;
+};
+
 TEST(DecimalReader, AcceptsTheGrammarAndNothingElse) {
-  struct Case {
-    std::string_view text;
-    std::optional<double> value;
-  };
-  const Case cases[] = {
+  const NumberCase cases[] = {
       {"0", 0.0},
       {"-12.50", -12.5},
       {"+3", 3.0},
@@ -97,11 +99,7 @@ TEST(DecimalReader, AcceptsTheGrammarAndNothingElse) {
 }
 
 TEST(GroupedAmountReader, TakesOutOnlyCommasThatGroupThousands) {
-  struct Case {
-    std::string_view text;
-    std::optional<double> value;
-  };
-  const Case cases[] = {
+  const NumberCase cases[] = {
       {"1,234", 1234.0},
       {"-1,500.00", -1500.0},
       {"+1,000", 1000.0},
