@@ -177,6 +177,10 @@ std::optional<double> parse_grouped_amount(std::string_view text) {
                    text.begin() + static_cast<std::ptrdiff_t>(first_comma), is_ascii_digit)) {
     return std::nullopt;
   }
+  // Grouped digits never start with 0: 0,500 is a decimal comma (half a unit), not five hundred.
+  if (text[at] == '0') {
+    return std::nullopt;
+  }
   std::string ungrouped(text.substr(0, first_comma));
   at = first_comma;
   while (at < text.size() && text[at] == ',') {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/ascii.h"
 #include "core/parsers/line_reading.h"
 #include "core/text.h"
 #include "core/transaction_id.h"
@@ -16,16 +17,45 @@ struct RecordState {
   std::optional<std::string_view> date;
   std::optional<std::string_view> payee;
   std::optional<double> amount;
+  // The last T value when it is no amount and stands in a list of transactions.
+  std::optional<std::string_view> unreadable_amount;
   std::optional<std::string_view> memo;
   std::optional<std::string_view> number;
 };
 
-void read_line(std::string_view line, RecordState& state) {
+// The list the lines stand in. Only in the lists of an account's transactions is a T line an
+// amount; elsewhere it is a type or a flag (TBank in an account list, TTrue in a category list).
+// A file without a header holds transactions.
+enum class List { transactions, other };
+
+// The list a header line starts, given the line's text after the "!" and matched in any letter
+// case; none for a header that starts no list (!Option:AutoSwitch, !Clear:AutoSwitch).
+std::optional<List> list_started_by(std::string_view header) {
+  if (starts_with_ignore_ascii_case(header, "type:")) {
+    const std::string_view type = trim_white_space(header.substr(5));
+    for (const std::string_view name : {"bank", "cash", "ccard", "oth a", "oth l"}) {
+      if (equals_ignore_ascii_case(type, name)) {
+        return List::transactions;
+      }
+    }
+    return List::other;
+  }
+  if (equals_ignore_ascii_case(header, "account")) {
+    return List::other;
+  }
+  return std::nullopt;
+}
+
+// Reads one line into the record, or a header line into the list the lines stand in.
+void read_line(std::string_view line, List& list, RecordState& state) {
   if (line.size() < 2) {
     return;
   }
   const std::string_view value = trim_white_space(line.substr(1));
   switch (line.front()) {
+    case '!':
+      list = list_started_by(value).value_or(list);
+      break;
     case 'D':
       state.date = value;
       break;
@@ -33,9 +63,13 @@ void read_line(std::string_view line, RecordState& state) {
       state.payee = value;
       break;
     case 'T':
-      // An unreadable amount clears an earlier one: the last T line decides. Quicken groups
-      // thousands with commas.
+      // Quicken groups thousands with commas. An unreadable value clears an earlier amount: the
+      // last T line decides.
       state.amount = parse_grouped_amount(value);
+      state.unreadable_amount.reset();
+      if (!state.amount && list == List::transactions) {
+        state.unreadable_amount = value;
+      }
       break;
     case 'M':
       state.memo = value;
@@ -64,6 +98,7 @@ Result<std::vector<Transaction>> parse_qif(std::string_view payload,
   transactions.reserve(transactions_to_reserve(
       static_cast<std::size_t>(std::ranges::count(payload, '^')) + 1, payload.size()));
   TransactionIdSource ids(environment);
+  List list = List::transactions;
   std::string_view rest = payload;
   // Every caret ends a record, wherever it stands; the text after the last caret is one more.
   bool more = true;
@@ -78,7 +113,11 @@ Result<std::vector<Transaction>> parse_qif(std::string_view payload,
     RecordState state;
     std::string_view line;
     while (take_line(record, line)) {
-      read_line(line, state);
+      read_line(line, list, state);
+    }
+    // Dropping a dated record for its amount would lose a transaction without a word.
+    if (state.date && state.unreadable_amount) {
+      return parse_error(joined({"Invalid QIF amount: ", *state.unreadable_amount}));
     }
     // A record without a payee is still a transaction; validation reports its empty description.
     if (!state.date || !state.amount) {

@@ -34,7 +34,7 @@ const ReaderCase reader_cases[] = {
     {InputFormat::ofx,
      {"Missing TRNAMT in OFX/QFX/QBO", "No <STMTTRN> entries found in OFX/QFX/QBO payload"},
      {}},
-    {InputFormat::qif, {"No QIF transaction records detected"}, {}},
+    {InputFormat::qif, {"No QIF transaction records detected"}, "Invalid QIF amount: "},
     {InputFormat::iif,
      {"Invalid IIF amount", "No IIF TRNS rows found in payload",
       "IIF TRNS row has no amount field"},

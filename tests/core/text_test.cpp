@@ -48,12 +48,14 @@ TEST(Trimming, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
   }
 }
 
+// A number text and what a reader makes of it; nullopt when it refuses the text.
+struct NumberCase {
+  std::string_view text;
+  std::optional<double> value;
+};
+
 TEST(DecimalReader, AcceptsTheGrammarAndNothingElse) {
-  struct Case {
-    std::string_view text;
-    std::optional<double> value;
-  };
-  const Case cases[] = {
+  const NumberCase cases[] = {
       {"0", 0.0},
       {"-12.50", -12.5},
       {"+3", 3.0},
@@ -94,6 +96,38 @@ TEST(DecimalReader, AcceptsTheGrammarAndNothingElse) {
   ASSERT_TRUE(nan.has_value());
   EXPECT_TRUE(std::isnan(*nan));
   EXPECT_TRUE(std::signbit(*parse_decimal("-0")));
+}
+
+TEST(GroupedAmountReader, TakesOutOnlyCommasThatGroupThousands) {
+  const NumberCase cases[] = {
+      {"1,234", 1234.0},
+      {"-1,500.00", -1500.0},
+      {"+1,000", 1000.0},
+      {"12,345,678.90", 12345678.9},
+      {"0.50", 0.5},
+      {"0", 0.0},
+      {"0.00", 0.0},
+      {"-0.5", -0.5},
+      {"12,50", std::nullopt},
+      {"1.234,56", std::nullopt},
+      {"1,23", std::nullopt},
+      {"1234,567", std::nullopt},
+      {",123", std::nullopt},
+      {"1,234,", std::nullopt},
+      // A group of thousands never starts with 0: 0,500 is half a unit written with a decimal
+      // comma, not five hundred.
+      {"0,500", std::nullopt},
+      {"-0,500", std::nullopt},
+      {"01,234", std::nullopt},
+      {"00,123", std::nullopt},
+      {"0,000.00", std::nullopt},
+      {"1,000e3", std::nullopt},
+      {"1e400", std::nullopt},
+      {"inf", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_grouped_amount(c.text), c.value) << c.text;
+  }
 }
 
 TEST(AmountText, RoundsTheExactValueToTheHundredthTiesToEven) {

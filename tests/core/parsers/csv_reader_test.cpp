@@ -175,6 +175,11 @@ TEST(CsvReader, RefusesTheFirstUnreadableAmount) {
       {"h\na,b,\",123\"\n", "Invalid amount: ,123"},
       {"h\na,b,\"1,234,\"\n", "Invalid amount: 1,234,"},
       {"h\na,b,\"1,234.5,6\"\n", "Invalid amount: 1,234.5,6"},
+      // A group of thousands never starts with 0: 0,500 is a decimal comma, not five hundred.
+      {"h\na,b,\"0,500\"\n", "Invalid amount: 0,500"},
+      {"h\na,b,\"-0,500\"\n", "Invalid amount: -0,500"},
+      {"h\na,b,\"01,234\"\n", "Invalid amount: 01,234"},
+      {"h\na,b,\"00,123\"\n", "Invalid amount: 00,123"},
       // Amounts that are not finite.
       {"h\na,b,-inf\n", "Invalid amount: -inf"},
       {"h\na,b,NaN\n", "Invalid amount: NaN"},

@@ -200,6 +200,12 @@ TEST(PdfTextReader, FailsWithItsThreeMessages) {
        std::string(bad_amount)},
       {"an amount that is not finite", "regex:(?P<amount>\\S+)", "inf", std::string(bad_amount)},
       {"nor is this one", "regex:(?P<amount>\\S+)", "NaN", std::string(bad_amount)},
+      // A group of thousands never starts with 0: 0,500 is a decimal comma, not five hundred.
+      {"an amount whose first group starts with 0", std::nullopt,
+       "2024-01-15 COFFEE 4.50\n2024-01-16 REFUND 0,500\n", std::string(bad_amount)},
+      {"nor may it when negative", std::nullopt, "2024-01-16 REFUND -0,500",
+       std::string(bad_amount)},
+      {"nor after a leading zero", std::nullopt, "2024-01-16 RENT 01,234", std::string(bad_amount)},
       {"an amount beyond the range of a number", std::nullopt,
        "2024-01-15 SHOP " + std::string(400, '9'), std::string(bad_amount)},
       {"a later bad amount discards the earlier transactions", "regex:(?P<amount>\\S+)", "1 2 x 4",

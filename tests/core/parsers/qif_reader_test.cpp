@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
+#include "tests/support/fixed_environment.h"
 #include "tests/support/paste_decoding.h"
 #include "tests/support/statement_files.h"
 
@@ -46,16 +48,14 @@ TEST(QifReader, ReadsEachRecordIntoOneTransaction) {
        "D1\nT-1,500.00\nPa\n^D2\nT12,345,678.90\nPb\n^",
        {{"1", -1500.0, "a", std::nullopt, std::nullopt},
         {"2", 12345678.9, "b", std::nullopt, std::nullopt}}},
-      {"records without a date or with an unreadable amount are dropped, the others kept",
-       "T5\nPno date\n^D2\nT12,50\nPa\n^D3\nT$5\nPb\n^D4\nT(5.00)\nPc\n^D5\nT1 000\nPd\n^"
-       "D6\nT\xC2\xA0-7.25\xC2\xA0\nPkept\n^D7\nTinf\nPe\n^D8\nT-Infinity\nPf\n^D9\nTNaN\nPg\n^"
-       "D10\nT1e400\nPh\n^",
+      {"records without a date are dropped, whatever their amount; the others kept",
+       "T5\nPno date\n^T12,50\nPno date either\n^D6\nT\xC2\xA0-7.25\xC2\xA0\nPkept\n^",
        {{"6", -7.25, "kept", std::nullopt, std::nullopt}}},
-      {"the last T line decides: readable after unreadable",
-       "D1\nTabc\nT5\nPx\n^D2\nT5\nTabc\nPdropped\n^",
-       {{"1", 5.0, "x", std::nullopt, std::nullopt}}},
-      {"a T alone neither sets nor clears; an empty T value clears",
-       "D1\nT5\nT\nPkept\n^D2\nT5\nT \nPdropped\n^",
+      {"the last T line decides",
+       "D1\nT1\nT5\nPx\n^D2\nTabc\nT6\nPy\n^",
+       {{"1", 5.0, "x", std::nullopt, std::nullopt}, {"2", 6.0, "y", std::nullopt, std::nullopt}}},
+      {"a T alone neither sets nor clears",
+       "D1\nT5\nT\nPkept\n^",
        {{"1", 5.0, "kept", std::nullopt, std::nullopt}}},
       {"no caret: one record made of the last values",
        "D1\nT1\nPfirst\nMm1\nN1\nD2\nT2\nPsecond\nMm2\nN2\n",
@@ -114,16 +114,81 @@ TEST(QifReader, FailsWhenNoRecordYieldsATransaction) {
   const std::string_view payloads[] = {
       "",
       "!Type:Bank\r\n",
-      "T5\nPshop\n^\n",                           // no date
-      "D1\nT1.234,56\nPa\n^D2\nT5\nTabc\nPb\n^",  // unreadable amounts
-      "d1\nt5\np shop\n^ D1\n T5\n Pshop\n^",     // lower case and indented codes
-      "D1\rT5\rPshop\r^\rD2\rT6\rPbar\r^\r",      // carriage returns alone
+      "T5\nPshop\n^\n",                                  // no date
+      "!Type:Cat\nNFood\nDGroceries\nTTrue\n^NRent\n^",  // a category list only
+      "d1\nt5\np shop\n^ D1\n T5\n Pshop\n^",            // lower case and indented codes
+      "D1\rT5\rPshop\r^\rD2\rT6\rPbar\r^\r",             // carriage returns alone
       "^^^^",
   };
   for (const auto payload : payloads) {
     const auto result = parse_qif(payload);
     ASSERT_FALSE(result.has_value()) << payload;
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(no_records)}));
+  }
+}
+
+// Dropping a dated record for its amount would lose a transaction without a word, so the whole
+// read fails.
+TEST(QifReader, FailsOnATransactionAmountThatDoesNotRead) {
+  struct Case {
+    std::string_view payload;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"!Type:Bank\nD1\nT5\nPa\n^D2\nT-12,50\nPb\n^D3\nT6\nPc\n^D4\nT-1 000.00\nPd\n^"
+       "D5\nT1e400\nPe\n^",
+       "Invalid QIF amount: -12,50"},
+      {"!Type:Cash\nD1\nT-1 000.00\nPa\n^", "Invalid QIF amount: -1 000.00"},
+      {"!Type:CCard\r\nD1\r\nT1e400\r\nPa\r\n^\r\n", "Invalid QIF amount: 1e400"},
+      {"!Type:Oth A\nD1\nT1.234,56\nPa\n^", "Invalid QIF amount: 1.234,56"},
+      {"!Type:Oth L\nD1\nT$5\nPa\n^", "Invalid QIF amount: $5"},
+      // Without a header the file holds transactions.
+      {"D1\nT(5.00)\nPa\n^", "Invalid QIF amount: (5.00)"},
+      {"D1\nTinf\nPa\n^", "Invalid QIF amount: inf"},
+      {"D1\nTNaN\nPa\n^", "Invalid QIF amount: NaN"},
+      {"D1\nT \nPa\n^", "Invalid QIF amount: "},
+      {"D1\nT\xC2\xA0"
+       "12,50 \nPa\n^",
+       "Invalid QIF amount: 12,50"},
+      // The last T line decides.
+      {"D1\nT5\nTabc\nPa\n^", "Invalid QIF amount: abc"},
+      // A group of thousands never starts with 0: these are decimal commas.
+      {"D1\nT0,500\nPa\n^", "Invalid QIF amount: 0,500"},
+      {"D1\nT-0,500\nPa\n^", "Invalid QIF amount: -0,500"},
+      {"D1\nT01,234\nPa\n^", "Invalid QIF amount: 01,234"},
+      // Headers are matched in any letter case, and a transaction list may follow other lists.
+      {"!Account\nNChecking\nTBank\n^!type:bank\nD1\nT12,50\nPa\n^", "Invalid QIF amount: 12,50"},
+      {"!Account\nNCard\nTCCard\n^!TYPE: ccard \nD1\nT12,50\nPa\n^", "Invalid QIF amount: 12,50"},
+      {"!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^!Clear:AutoSwitch\n!Account\nNChecking\n"
+       "TBank\n^!Type:Bank\nD1\nT12,50\nPa\n^",
+       "Invalid QIF amount: 12,50"},
+      {"!Type:Cat\nNFood\nTTrue\n^!Type:Bank\nD1\nT12,50\nPa\n^", "Invalid QIF amount: 12,50"},
+  };
+  for (const auto& c : cases) {
+    const auto result = parse_qif(c.payload, test_support::fixed_environment());
+    ASSERT_FALSE(result.has_value()) << c.payload;
+    EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(c.message)})) << c.payload;
+  }
+}
+
+// In lists that hold no transactions a T line is a type or a flag; their records are dropped.
+TEST(QifReader, LeavesTheTLinesOfOtherListsAlone) {
+  const std::string_view bank = "!Type:Bank\nD1\nT5\nPshop\n^\n";
+  const std::string_view lists[] = {
+      "!Type:Cat\nNFood\nDGroceries\nE\nTTrue\n^NSalary\nI\nTFalse\n^\n",
+      "!Type:Class\nNWork\nDWork items\n^\n",
+      "!Type:Memorized\nKC\nT-5,00\nPshop\n^\n",
+      "!Type:Invst\nD1\nNBuy\nYACME\nT1.000,00\n^\n",
+      "!Account\nNChecking\nDMain account\nTBank\n^NCard\nTCCard\n^\n",
+      "!Option:AutoSwitch\n!Account\nNChecking\nD\nTBank\n^!Clear:AutoSwitch\nNSavings\nTBank\n^\n",
+      "!type:cat\nNFood\nD1\nTTRUE\n^\n",
+  };
+  for (const std::string_view list : lists) {
+    const auto result = parse_qif(joined({list, bank}), test_support::fixed_environment());
+    ASSERT_TRUE(result.has_value()) << list << result.error().message;
+    ASSERT_EQ(result->size(), 1u) << list;
+    EXPECT_EQ(result->front().description, "shop");
+    EXPECT_EQ(result->front().amount, 5.0);
   }
 }
 
