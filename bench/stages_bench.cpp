@@ -28,7 +28,7 @@ void ApplyPageRules(benchmark::State& state) {
   run_on_copies(state,
                 test_support::generate_transactions(static_cast<std::size_t>(state.range(0))),
                 [&](std::vector<core::Transaction> input) {
-                  return core::apply_rules(std::move(input), rules);
+                  return core::apply_rules(std::move(input), rules, core::Environment{});
                 });
 }
 BENCHMARK(ApplyPageRules)->Arg(1000)->Arg(100000);
@@ -37,8 +37,8 @@ void Validate(benchmark::State& state) {
   run_on_copies(state,
                 core::apply_rules(
                     test_support::generate_transactions(static_cast<std::size_t>(state.range(0))),
-                    test_support::page_default_rules())
-                    .transactions,
+                    test_support::page_default_rules(), core::Environment{})
+                    ->transactions,
                 [](std::vector<core::Transaction> input) {
                   return core::validate_for_quickbooks(std::move(input), true,
                                                        core::OutputFormat::qbo,

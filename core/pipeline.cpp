@@ -66,14 +66,17 @@ Result<ConversionResult> convert(const ConversionRequest& request, const Environ
   trail.push_back(AuditEntry::new_owned(
       environment, "parse_complete", "Parsed " + std::to_string(read->size()) + " transactions"));
 
-  RulesOutcome ruled = apply_rules(std::move(*read), request.ruleSet, environment);
-  trail.insert(trail.end(), std::make_move_iterator(ruled.auditEntries.begin()),
-               std::make_move_iterator(ruled.auditEntries.end()));
+  Result<RulesOutcome> ruled = apply_rules(std::move(*read), request.ruleSet, environment);
+  if (!ruled) {
+    return std::unexpected(std::move(ruled.error()));
+  }
+  trail.insert(trail.end(), std::make_move_iterator(ruled->auditEntries.begin()),
+               std::make_move_iterator(ruled->auditEntries.end()));
 
   // The conversion's one draw of a hash key: input-made FITIDs must not be able to flood a table.
   const HashKey fitid_key = draw_hash_key(environment);
   ValidationOutcome validated =
-      validate_for_quickbooks(std::move(ruled.transactions), request.autoFixDuplicateFitid,
+      validate_for_quickbooks(std::move(ruled->transactions), request.autoFixDuplicateFitid,
                               request.outputFormat, fitid_key);
   trail.push_back(AuditEntry::new_owned(environment, "validation_complete",
                                         std::to_string(validated.issues.size()) + " issues found"));

@@ -11,9 +11,9 @@
 namespace pennywhistle::core {
 
 // Reads the environment's clock once for every audit entry and its random source for every
-// transaction id; nothing else outside the request. Fails with the reader's Parse error, or with
-// the Export error of the output writer or of the CSV report (text that is not UTF-8); the first
-// failure ends the conversion.
+// transaction id; nothing else outside the request. Fails with the reader's Parse error, the rules'
+// Validation error (a split part whose amount is not finite), or the Export error of the output
+// writer or of the CSV report (text that is not UTF-8); the first failure ends the conversion.
 [[nodiscard]] Result<ConversionResult> convert(const ConversionRequest& request,
                                                const Environment& environment = {});
 

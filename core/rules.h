@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/environment.h"
+#include "core/error.h"
 #include "core/records.h"
 
 namespace pennywhistle::core {
@@ -16,9 +17,10 @@ struct RulesOutcome {
 };
 
 // Reads the environment's clock for every audit entry and its random source for the ids of split
-// parts.
-[[nodiscard]] RulesOutcome apply_rules(std::vector<Transaction> transactions, const RuleSet& rules,
-                                       const Environment& environment = {});
+// parts. Fails when a split part's amount is not finite: no document can carry it.
+[[nodiscard]] Result<RulesOutcome> apply_rules(std::vector<Transaction> transactions,
+                                               const RuleSet& rules,
+                                               const Environment& environment = {});
 
 [[nodiscard]] bool contains_ignore_ascii_case(std::string_view text, std::string_view needle);
 

@@ -1,7 +1,8 @@
 // What the fuzz targets share: the fuzzer's bytes as text, and a payload run through the whole
-// conversion with the page's default rules, where a failure may only be a reader's Parse error, or
-// an Export error for a payload that is not UTF-8 (the writers refuse to hand out such text). The
-// output document must read back, by the reader of its own format, as the transactions listed.
+// conversion with the page's default rules, where a failure may only be a reader's Parse error, an
+// Export error for a payload that is not UTF-8 (the writers refuse to hand out such text), or the
+// rules' Validation error for a split part whose amount is not finite. The output document must
+// read back, by the reader of its own format, as the transactions listed.
 #pragma once
 
 #include <algorithm>
@@ -54,12 +55,12 @@ inline core::Result<std::vector<core::Transaction>> read_output(
 }
 
 // As many transactions, with the amounts as written: a text that smuggles in a line or a block of
-// its own shows here. A document of no transactions may be one that its reader refuses. Amounts
-// that are not finite are written as "NaN" or "inf", which no reader takes as an amount.
+// its own shows here. A document of no transactions may be one that its reader refuses. No amount
+// that is not finite may reach a document: it would be written as "NaN" or "inf".
 inline void require_output_reads_back(const core::ConversionResult& result) {
   if (std::ranges::any_of(result.transactions,
                           [](const core::Transaction& t) { return !std::isfinite(t.amount); })) {
-    return;
+    fail("an amount that is not finite reached the output");
   }
   const auto read = read_output(result);
   if (!read) {
@@ -79,12 +80,16 @@ inline void require_output_reads_back(const core::ConversionResult& result) {
   }
 }
 
-// A result, a Parse error, or an Export error for a payload that is not UTF-8; a result's output
-// reads back.
+// A result, a Parse error, an Export error for a payload that is not UTF-8, or a Validation error
+// for a split whose part is not finite; a result's output reads back.
 inline void convert_and_check(const core::ConversionRequest& request) {
   const auto converted = core::convert(request);
   if (!converted && converted.error().kind == core::ErrorKind::Export &&
       core::describe_invalid_utf8(request.raw)) {
+    return;
+  }
+  if (!converted && converted.error().kind == core::ErrorKind::Validation &&
+      converted.error().message.ends_with("gives an amount that is not finite")) {
     return;
   }
   require_result_or_parse_error(converted);

@@ -1,6 +1,7 @@
-// Inputs built to hurt the readers: huge lines, millions of separators and markers. Each ends with
-// its result or its reader's clean error. Sizes are fixed, so time and memory are bounded by
-// construction; a reader that turned quadratic would show up as a test that never ends.
+// Inputs built to hurt the readers: huge lines, millions of separators and markers; and rule texts
+// built to hurt the rules' search. Each ends with its result or its reader's clean error. Sizes
+// are fixed, so time and memory are bounded by construction; a reader or a search that turned
+// quadratic would show up as a test that never ends.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +15,8 @@
 #include "core/parsers/ofx_parser.h"
 #include "core/parsers/pdf_parser.h"
 #include "core/parsers/qif_parser.h"
+#include "core/rules.h"
+#include "tests/support/fixed_environment.h"
 
 namespace pennywhistle::core {
 namespace {
@@ -122,6 +125,27 @@ TEST_P(HostileInputs, EndWithTheirResultOrTheReadersCleanError) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, HostileInputs, testing::ValuesIn(hostile_cases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Half a million letters "a" then "b": a search that restarts at every position of a description
+// of a million "a" compares half a million letters at each of half a million positions.
+TEST(HostileRules, RuleTextsOfARepeatedLetterAgainstLongDescriptions) {
+  const std::string needle = std::string(million / 2, 'a') + "b";
+  RuleSet rules;
+  rules.renameRules = {{needle, "Renamed"}};
+  rules.categoryMappings = {{needle, "Category"}};
+  rules.splitTemplates = {{needle, {{"", 1.0, std::nullopt}}}};
+  Transaction missed;
+  missed.description = std::string(million, 'a');
+  Transaction matched;
+  matched.description = std::string(million, 'A') + "B";
+
+  const auto outcome = apply_rules({missed, matched}, rules, test_support::fixed_environment());
+  ASSERT_TRUE(outcome.has_value());
+  ASSERT_EQ(outcome->transactions.size(), 2u);
+  EXPECT_EQ(outcome->transactions[0], missed);
+  EXPECT_EQ(outcome->transactions[1].description, "Renamed");
+  EXPECT_EQ(outcome->auditEntries.size(), 1u);
+}
 
 }  // namespace
 }  // namespace pennywhistle::core

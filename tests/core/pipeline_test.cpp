@@ -353,6 +353,21 @@ TEST(Convert, PassesTheFirstErrorUpUnchanged) {
   EXPECT_TRUE(bad_template.error().message.starts_with("Invalid PDF template regex: "));
 }
 
+TEST(Convert, FailsWhenASplitGivesAnAmountThatIsNotFinite) {
+  ConversionRequest request{.inputFormat = InputFormat::csv,
+                            .raw = "date,description,amount\n2024-01-15,Coffee,1e307\n"};
+  request.ruleSet.splitTemplates = {
+      {.merchantContains = "coffee", .splits = {{.memo = "a", .amountRatio = 1e308}}}};
+  for (const OutputFormat output : output_formats) {
+    request.outputFormat = output;
+    const auto result = convert(request, test_support::fixed_environment());
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().kind, ErrorKind::Validation);
+    EXPECT_TRUE(result.error().message.starts_with("Split of transaction "));
+    EXPECT_TRUE(result.error().message.ends_with("('Coffee') gives an amount that is not finite"));
+  }
+}
+
 TEST(RunBatch, ConvertsEveryRequestAndKeepsFailuresApart) {
   const std::vector<ConversionRequest> requests = {
       {.inputFormat = InputFormat::csv,

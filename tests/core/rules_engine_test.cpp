@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "tests/support/fixed_environment.h"
+
 namespace pennywhistle::core {
 namespace {
 
@@ -23,6 +25,12 @@ Transaction transaction(std::string id, std::string description, double amount =
   t.memo = "original memo";
   t.sourceFormat = InputFormat::ofx;
   return t;
+}
+
+RulesOutcome applied(std::vector<Transaction> transactions, const RuleSet& rules) {
+  auto outcome = apply_rules(std::move(transactions), rules, test_support::fixed_environment());
+  EXPECT_TRUE(outcome.has_value()) << outcome.error().message;
+  return outcome ? std::move(*outcome) : RulesOutcome{};
 }
 
 Audit audit_of(const RulesOutcome& outcome) {
@@ -60,6 +68,15 @@ TEST(ContainsIgnoreAsciiCase, FoldsOnlyAsciiLetters) {
       {"a-b", "A_B", false},  // '_' and '-' are not letters
       {"[x]", "{X}", false},  // brackets sit 32 apart from braces, like letters do
       {"aaab", "aab", true},
+      {"AaAaB", "aab", true},
+      {"aabaabaaa", "aabaaa", true},  // a partial match falls back to a shorter one
+      {"abababab", "ababac", false},
+      {"abababac", "ABABAC", true},
+      {"hello WORLD", "world", true},  // at the very end
+      {"hello worl", "world", false},
+      {"\xC9T\xC9", "\xE9t\xE9", false},  // Latin-1 capitals sit 32 apart from small ones too
+      {"@", "`", false},
+      {std::string_view("a\0B", 3), std::string_view("\0b", 2), true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(contains_ignore_ascii_case(c.text, c.needle), c.contained)
@@ -67,9 +84,38 @@ TEST(ContainsIgnoreAsciiCase, FoldsOnlyAsciiLetters) {
   }
 }
 
+// Every text of up to six letters and needle of up to four, over an alphabet where case folding
+// and repeated prefixes both matter, against a plain search of the folded texts.
+TEST(ContainsIgnoreAsciiCase, AgreesWithAPlainSearchOnEveryShortText) {
+  const auto all_words = [](std::size_t longest) {
+    std::vector<std::string> words = {""};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (words[i].size() < longest) {
+        for (const char letter : {'a', 'A', 'b'}) {
+          words.push_back(words[i] + letter);
+        }
+      }
+    }
+    return words;
+  };
+  const auto folded = [](std::string word) {
+    for (char& c : word) {
+      c = c == 'A' ? 'a' : c;
+    }
+    return word;
+  };
+  for (const std::string& text : all_words(6)) {
+    for (const std::string& needle : all_words(4)) {
+      EXPECT_EQ(contains_ignore_ascii_case(text, needle),
+                folded(text).find(folded(needle)) != std::string::npos)
+          << "'" << text << "' / '" << needle << "'";
+    }
+  }
+}
+
 TEST(RulesEngine, WithoutRulesChangesNothing) {
   const std::vector<Transaction> input = {transaction("a", "Coffee"), transaction("b", "Rent")};
-  const auto outcome = apply_rules(input, RuleSet{});
+  const auto outcome = applied(input, RuleSet{});
   EXPECT_EQ(outcome.transactions, input);
   EXPECT_TRUE(outcome.auditEntries.empty());
 }
@@ -81,7 +127,7 @@ TEST(RulesEngine, RenamesThenCategorisesWithTheFirstMatchingRules) {
 
   Transaction input = transaction("a", "SBUX #123");
   input.category = "From CSV";
-  const auto outcome = apply_rules({input, transaction("b", "Rent")}, rules);
+  const auto outcome = applied({input, transaction("b", "Rent")}, rules);
 
   EXPECT_EQ(descriptions(outcome), (std::vector<std::string>{"Starbucks", "Rent"}));
   EXPECT_EQ(outcome.transactions[0].category, "Meals");
@@ -96,8 +142,8 @@ TEST(RulesEngine, EmptyMatchTextsMatchEverything) {
   RuleSet rules;
   rules.renameRules = {{"rent", "Landlord"}, {"", ""}};
   rules.categoryMappings = {{"", "General"}};
-  const auto outcome = apply_rules(
-      {transaction("a", "Rent"), transaction("b", "Coffee"), transaction("c", "")}, rules);
+  const auto outcome =
+      applied({transaction("a", "Rent"), transaction("b", "Coffee"), transaction("c", "")}, rules);
 
   EXPECT_EQ(descriptions(outcome), (std::vector<std::string>{"Landlord", "", ""}));
   EXPECT_EQ(audit_of(outcome), (Audit{{"rule_rename_applied", "Rent -> Landlord"},
@@ -116,9 +162,9 @@ TEST(RulesEngine, SplitsIntoPartsInPlaceOfTheTransaction) {
       {"COSTCO W", {{"groceries", 0.75, "Groceries"}, {"", 0.25, std::nullopt}}}};
 
   const auto outcome =
-      apply_rules({transaction("before", "Rent"), transaction("x", "COSTCO #9", -100.0),
-                   transaction("after", "Coffee")},
-                  rules);
+      applied({transaction("before", "Rent"), transaction("x", "COSTCO #9", -100.0),
+               transaction("after", "Coffee")},
+              rules);
 
   ASSERT_EQ(outcome.transactions.size(), 4u);
   EXPECT_EQ(outcome.transactions[0], transaction("before", "Rent"));
@@ -152,48 +198,86 @@ TEST(RulesEngine, SplitPartWithoutCategoryOrMappingStaysWithout) {
   rules.splitTemplates = {{"x", {{"m", 1.0, std::nullopt}}}};
   Transaction with_category = transaction("a", "x");
   with_category.category = "Kept";
-  const auto outcome = apply_rules({with_category, transaction("b", "x")}, rules);
+  const auto outcome = applied({with_category, transaction("b", "x")}, rules);
   ASSERT_EQ(outcome.transactions.size(), 2u);
   EXPECT_EQ(outcome.transactions[0].category, "Kept");
   EXPECT_EQ(outcome.transactions[1].category, std::nullopt);
 }
 
-TEST(RulesEngine, EmptyTemplateRemovesTheTransaction) {
+// A template without parts is still the first match, so later templates are not tried, but it
+// splits nothing: the transaction stays whole and no split is recorded.
+TEST(RulesEngine, EmptyTemplateLeavesTheTransactionAsItIs) {
   RuleSet rules;
+  rules.categoryMappings = {{"void", "Voided"}};
   rules.splitTemplates = {{"void", {}}, {"void", {{"never", 1.0, std::nullopt}}}};
-  const auto outcome = apply_rules(
-      {transaction("a", "VOID check"), transaction("b", "Rent"), transaction("c", "void")}, rules);
-  EXPECT_EQ(descriptions(outcome), (std::vector<std::string>{"Rent"}));
-  EXPECT_EQ(audit_of(outcome), (Audit{{"rule_split_applied", "Split 'VOID check' into 0 entries"},
-                                      {"rule_split_applied", "Split 'void' into 0 entries"}}));
+  const std::vector<Transaction> input = {transaction("a", "VOID check"), transaction("b", "Rent")};
+  const auto outcome = applied(input, rules);
+
+  ASSERT_EQ(outcome.transactions.size(), 2u);
+  Transaction categorised = input[0];
+  categorised.category = "Voided";
+  EXPECT_EQ(outcome.transactions[0], categorised);
+  EXPECT_EQ(outcome.transactions[1], input[1]);
+  EXPECT_EQ(audit_of(outcome), (Audit{{"rule_category_applied", "VOID check => Voided"}}));
 }
 
 TEST(RulesEngine, RoundsEachPartToHundredthsHalfAwayFromZero) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     double amount;
     double ratio;
     double part;
   };
   const Case cases[] = {
-      {-100.0, 0.5, -50.0}, {10.0, 1.0 / 3.0, 3.33}, {0.05, 0.5, 0.03},
-      {-0.05, 0.5, -0.03},  {0.01, 0.5, 0.01},       {1.005, 1.0, 1.0},  // just below the half
-      {12.34, 0.0, 0.0},    {12.34, -1.0, -12.34},   {2.0, 1.5, 3.0},
-      {inf, 0.5, inf},      {1e308, 10.0, inf},
+      {-100.0, 0.5, -50.0},
+      {10.0, 1.0 / 3.0, 3.33},
+      {0.05, 0.5, 0.03},
+      {-0.05, 0.5, -0.03},
+      {0.01, 0.5, 0.01},
+      {1.005, 1.0, 1.0},  // just below the half
+      {12.34, 0.0, 0.0},
+      {12.34, -1.0, -12.34},
+      {2.0, 1.5, 3.0},
+      // From 2^53 hundredths on, the nearest double to a share's cents is the share itself.
+      {1e307, 0.5, 5e306},
+      {0x1p60 + 0x1p8, 1.0, 0x1p60 + 0x1p8},
+      {1e14 + 0.25, 1.0, 1e14 + 0.25},
   };
   for (const auto& c : cases) {
     RuleSet rules;
     rules.splitTemplates = {{"", {{"", c.ratio, std::nullopt}}}};
-    const auto outcome = apply_rules({transaction("a", "d", c.amount)}, rules);
+    const auto outcome = applied({transaction("a", "d", c.amount)}, rules);
     ASSERT_EQ(outcome.transactions.size(), 1u);
     EXPECT_EQ(outcome.transactions[0].amount, c.part) << c.amount << " * " << c.ratio;
   }
+}
 
-  RuleSet not_a_number;
-  not_a_number.splitTemplates = {{"", {{"", nan, std::nullopt}}}};
-  EXPECT_TRUE(
-      std::isnan(apply_rules({transaction("a", "d")}, not_a_number).transactions[0].amount));
+TEST(RulesEngine, FailsOnASplitPartWhoseAmountIsNotFinite) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double amount;
+    std::vector<double> ratios;
+  };
+  const Case cases[] = {
+      {1e308, {10.0}}, {-10.0, {1e308}},  {10.0, {0.5, nan}}, {10.0, {inf, -inf}},
+      {0.0, {inf}},    {inf, {0.5, 0.5}}, {nan, {1.0}},
+  };
+  for (const auto& c : cases) {
+    RuleSet rules;
+    rules.renameRules = {{"d", "Big"}};
+    rules.splitTemplates = {{"big", {}}};
+    for (const double ratio : c.ratios) {
+      rules.splitTemplates[0].splits.push_back({"", ratio, std::nullopt});
+    }
+    const auto outcome =
+        apply_rules({transaction("ok", "fine", 1.0), transaction("a", "d", c.amount)}, rules,
+                    test_support::fixed_environment());
+    ASSERT_FALSE(outcome.has_value()) << c.amount;
+    EXPECT_EQ(outcome.error(),
+              (CoreError{ErrorKind::Validation,
+                         "Split of transaction a ('Big') gives an amount that is not finite"}))
+        << c.amount;
+  }
 }
 
 TEST(RulesEngine, SplitPartsAddUpToTheAmountToTheCent) {
@@ -211,6 +295,8 @@ TEST(RulesEngine, SplitPartsAddUpToTheAmountToTheCent) {
       {0.05, {0.5, 0.5}, {0.03, 0.02}},
       {100.0, {0.1, 0.2, 0.7}, {10.0, 20.0, 70.0}},  // the ratios add up to just above one
       {10.0, {0.25, 0.25}, {2.5, 2.5}},              // ratios short of one keep their shares
+      {1e307, {0.5, 0.5}, {5e306, 5e306}},           // too large for hundredths: own shares
+      {1e-300, {1e308, 1e308}, {1e8, 1e8}},          // ratios whose sum overflows: own shares
   };
   for (const auto& c : cases) {
     RuleSet rules;
@@ -219,7 +305,7 @@ TEST(RulesEngine, SplitPartsAddUpToTheAmountToTheCent) {
       parts.push_back({"", ratio, std::nullopt});
     }
     rules.splitTemplates = {{"", parts}};
-    const auto outcome = apply_rules({transaction("a", "d", c.amount)}, rules);
+    const auto outcome = applied({transaction("a", "d", c.amount)}, rules);
     std::vector<double> amounts;
     for (const auto& part : outcome.transactions) {
       amounts.push_back(part.amount);
@@ -231,7 +317,7 @@ TEST(RulesEngine, SplitPartsAddUpToTheAmountToTheCent) {
 TEST(RulesEngine, GivesEverySplitPartAFreshId) {
   RuleSet rules;
   rules.splitTemplates = {{"", std::vector<SplitPart>(300, SplitPart{"m", 0.5, std::nullopt})}};
-  const auto outcome = apply_rules({transaction("a", "d"), transaction("b", "e")}, rules);
+  const auto outcome = applied({transaction("a", "d"), transaction("b", "e")}, rules);
   std::set<std::string> ids;
   for (const auto& t : outcome.transactions) {
     ids.emplace(t.id);
