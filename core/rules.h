@@ -18,7 +18,7 @@ struct RulesOutcome {
 // Reads the environment's clock for every audit entry and its random source for the ids of split
 // parts.
 [[nodiscard]] RulesOutcome apply_rules(std::vector<Transaction> transactions, const RuleSet& rules,
-                                       const Environment& environment = {});
+                                       const Environment& environment);
 
 [[nodiscard]] bool contains_ignore_ascii_case(std::string_view text, std::string_view needle);
 

@@ -1,9 +1,9 @@
 #include "desktop/commands/bug_bundle.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include "desktop/json/json_value.h"
+#include "desktop/platform/system_error.h"
 
 namespace pennywhistle::desktop {
 
@@ -13,12 +13,6 @@ constexpr std::string_view shared_folder_name = "pennywhistle";
 
 // Bundles saved within one second take the names -2, -3, ...; past this many, the save fails.
 constexpr unsigned max_attempts = 10000;
-
-std::string system_error_text(int code) {
-  std::string text = std::system_category().message(code);
-  text.append(" (os error ").append(std::to_string(code)).append(")");
-  return text;
-}
 
 }  // namespace
 

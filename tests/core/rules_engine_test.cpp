@@ -1,4 +1,5 @@
 #include "core/rules.h"
+#include "tests/support/fixed_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(ContainsIgnoreAsciiCase, FoldsOnlyAsciiLetters) {
 
 TEST(RulesEngine, WithoutRulesChangesNothing) {
   const std::vector<Transaction> input = {transaction("a", "Coffee"), transaction("b", "Rent")};
-  const auto outcome = apply_rules(input, RuleSet{});
+  const auto outcome = apply_rules(input, RuleSet{}, test_support::fixed_environment());
   EXPECT_EQ(outcome.transactions, input);
   EXPECT_TRUE(outcome.auditEntries.empty());
 }
@@ -81,7 +82,8 @@ TEST(RulesEngine, RenamesThenCategorisesWithTheFirstMatchingRules) {
 
   Transaction input = transaction("a", "SBUX #123");
   input.category = "From CSV";
-  const auto outcome = apply_rules({input, transaction("b", "Rent")}, rules);
+  const auto outcome =
+      apply_rules({input, transaction("b", "Rent")}, rules, test_support::fixed_environment());
 
   EXPECT_EQ(descriptions(outcome), (std::vector<std::string>{"Starbucks", "Rent"}));
   EXPECT_EQ(outcome.transactions[0].category, "Meals");
@@ -96,8 +98,9 @@ TEST(RulesEngine, EmptyMatchTextsMatchEverything) {
   RuleSet rules;
   rules.renameRules = {{"rent", "Landlord"}, {"", ""}};
   rules.categoryMappings = {{"", "General"}};
-  const auto outcome = apply_rules(
-      {transaction("a", "Rent"), transaction("b", "Coffee"), transaction("c", "")}, rules);
+  const auto outcome =
+      apply_rules({transaction("a", "Rent"), transaction("b", "Coffee"), transaction("c", "")},
+                  rules, test_support::fixed_environment());
 
   EXPECT_EQ(descriptions(outcome), (std::vector<std::string>{"Landlord", "", ""}));
   EXPECT_EQ(audit_of(outcome), (Audit{{"rule_rename_applied", "Rent -> Landlord"},
@@ -118,7 +121,7 @@ TEST(RulesEngine, SplitsIntoPartsInPlaceOfTheTransaction) {
   const auto outcome =
       apply_rules({transaction("before", "Rent"), transaction("x", "COSTCO #9", -100.0),
                    transaction("after", "Coffee")},
-                  rules);
+                  rules, test_support::fixed_environment());
 
   ASSERT_EQ(outcome.transactions.size(), 4u);
   EXPECT_EQ(outcome.transactions[0], transaction("before", "Rent"));
@@ -152,7 +155,8 @@ TEST(RulesEngine, SplitPartWithoutCategoryOrMappingStaysWithout) {
   rules.splitTemplates = {{"x", {{"m", 1.0, std::nullopt}}}};
   Transaction with_category = transaction("a", "x");
   with_category.category = "Kept";
-  const auto outcome = apply_rules({with_category, transaction("b", "x")}, rules);
+  const auto outcome =
+      apply_rules({with_category, transaction("b", "x")}, rules, test_support::fixed_environment());
   ASSERT_EQ(outcome.transactions.size(), 2u);
   EXPECT_EQ(outcome.transactions[0].category, "Kept");
   EXPECT_EQ(outcome.transactions[1].category, std::nullopt);
@@ -162,7 +166,8 @@ TEST(RulesEngine, EmptyTemplateRemovesTheTransaction) {
   RuleSet rules;
   rules.splitTemplates = {{"void", {}}, {"void", {{"never", 1.0, std::nullopt}}}};
   const auto outcome = apply_rules(
-      {transaction("a", "VOID check"), transaction("b", "Rent"), transaction("c", "void")}, rules);
+      {transaction("a", "VOID check"), transaction("b", "Rent"), transaction("c", "void")}, rules,
+      test_support::fixed_environment());
   EXPECT_EQ(descriptions(outcome), (std::vector<std::string>{"Rent"}));
   EXPECT_EQ(audit_of(outcome), (Audit{{"rule_split_applied", "Split 'VOID check' into 0 entries"},
                                       {"rule_split_applied", "Split 'void' into 0 entries"}}));
@@ -185,15 +190,18 @@ TEST(RulesEngine, RoundsEachPartToHundredthsHalfAwayFromZero) {
   for (const auto& c : cases) {
     RuleSet rules;
     rules.splitTemplates = {{"", {{"", c.ratio, std::nullopt}}}};
-    const auto outcome = apply_rules({transaction("a", "d", c.amount)}, rules);
+    const auto outcome =
+        apply_rules({transaction("a", "d", c.amount)}, rules, test_support::fixed_environment());
     ASSERT_EQ(outcome.transactions.size(), 1u);
     EXPECT_EQ(outcome.transactions[0].amount, c.part) << c.amount << " * " << c.ratio;
   }
 
   RuleSet not_a_number;
   not_a_number.splitTemplates = {{"", {{"", nan, std::nullopt}}}};
-  EXPECT_TRUE(
-      std::isnan(apply_rules({transaction("a", "d")}, not_a_number).transactions[0].amount));
+  EXPECT_TRUE(std::isnan(
+      apply_rules({transaction("a", "d")}, not_a_number, test_support::fixed_environment())
+          .transactions[0]
+          .amount));
 }
 
 TEST(RulesEngine, SplitPartsAddUpToTheAmountToTheCent) {
@@ -219,7 +227,8 @@ TEST(RulesEngine, SplitPartsAddUpToTheAmountToTheCent) {
       parts.push_back({"", ratio, std::nullopt});
     }
     rules.splitTemplates = {{"", parts}};
-    const auto outcome = apply_rules({transaction("a", "d", c.amount)}, rules);
+    const auto outcome =
+        apply_rules({transaction("a", "d", c.amount)}, rules, test_support::fixed_environment());
     std::vector<double> amounts;
     for (const auto& part : outcome.transactions) {
       amounts.push_back(part.amount);
@@ -231,7 +240,8 @@ TEST(RulesEngine, SplitPartsAddUpToTheAmountToTheCent) {
 TEST(RulesEngine, GivesEverySplitPartAFreshId) {
   RuleSet rules;
   rules.splitTemplates = {{"", std::vector<SplitPart>(300, SplitPart{"m", 0.5, std::nullopt})}};
-  const auto outcome = apply_rules({transaction("a", "d"), transaction("b", "e")}, rules);
+  const auto outcome = apply_rules({transaction("a", "d"), transaction("b", "e")}, rules,
+                                   test_support::fixed_environment());
   std::set<std::string> ids;
   for (const auto& t : outcome.transactions) {
     ids.emplace(t.id);
