@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "desktop/json/json_text.h"
 #include "desktop/json/record_reader.h"
 #include "desktop/platform/system_error.h"
+#include "desktop/platform/write_all.h"
 
 namespace {
 
@@ -150,14 +150,9 @@ class AnswerWriter {
   static constexpr std::size_t piece = std::size_t{1} << 16;
 
   void flush() {
-    std::string_view rest = buffer_;
-    while (!rest.empty() && failure_ == 0) {
-      const ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
-      if (written > 0) {
-        rest.remove_prefix(static_cast<std::size_t>(written));
-      } else if (written == 0 || errno != EINTR) {
-        // A write that takes nothing would be tried for ever.
-        failure_ = written == 0 ? EIO : errno;
+    if (failure_ == 0) {
+      if (const auto written = write_all(STDOUT_FILENO, buffer_); !written) {
+        failure_ = written.error();
       }
     }
     buffer_.clear();

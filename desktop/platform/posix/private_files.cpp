@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "desktop/platform/private_files.h"
+#include "desktop/platform/write_all.h"
 
 namespace pennywhistle::desktop {
 
@@ -103,16 +104,8 @@ std::expected<void, int> create_private_file(const PrivateFolder& folder, const 
   if (file < 0) {
     return std::unexpected(errno);
   }
-  int failure = 0;
-  while (!content.empty() && failure == 0) {
-    const auto written = ::write(file, content.data(), content.size());
-    if (written > 0) {
-      content.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written == 0 || errno != EINTR) {
-      // A write that takes nothing would be tried for ever.
-      failure = written == 0 ? EIO : errno;
-    }
-  }
+  const auto written = write_all(file, content);
+  int failure = written ? 0 : written.error();
   if (::close(file) != 0 && failure == 0) {
     failure = errno;
   }
