@@ -38,8 +38,9 @@ void ReadRequest(benchmark::State& state, InputFormat format) {
 
 void Convert(benchmark::State& state, InputFormat format) {
   const auto request = page_request(format, static_cast<std::size_t>(state.range(0)));
+  const core::Environment environment;
   for (auto _ : state) {
-    auto result = core::convert(request);
+    auto result = core::convert(request, environment);
     benchmark::DoNotOptimize(result);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.raw.size()));
@@ -47,7 +48,8 @@ void Convert(benchmark::State& state, InputFormat format) {
 }
 
 void WriteAnswer(benchmark::State& state, InputFormat format) {
-  const auto result = core::convert(page_request(format, static_cast<std::size_t>(state.range(0))));
+  const auto result = core::convert(page_request(format, static_cast<std::size_t>(state.range(0))),
+                                    core::Environment{});
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string answer;

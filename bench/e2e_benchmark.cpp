@@ -160,8 +160,10 @@ struct Call {
 
 Call call_convert_payload(std::string_view arguments) {
   Call call;
+  // The system's, as the harness in a process of its own makes it.
+  const desktop::CommandEnvironment environment = desktop::system_command_environment();
   const double processor_start = processor_seconds();
-  desktop::CallOutcome outcome = desktop::call_command("convert_payload", arguments);
+  desktop::CallOutcome outcome = desktop::call_command("convert_payload", arguments, environment);
   call.ok = outcome.answer.ok;
   call.answer = std::move(outcome.answer.text);
   call.processor_seconds = processor_seconds() - processor_start;

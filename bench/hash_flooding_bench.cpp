@@ -39,8 +39,9 @@ void ConvertOfxFitids(benchmark::State& state, bool colliding) {
       .ruleSet = {},
       .autoFixDuplicateFitid = true,
   };
+  const core::Environment environment;
   for (auto _ : state) {
-    auto result = core::convert(request);
+    auto result = core::convert(request, environment);
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -25,24 +25,26 @@ void run_on_copies(benchmark::State& state, const std::vector<core::Transaction>
 
 void ApplyPageRules(benchmark::State& state) {
   const core::RuleSet rules = test_support::page_default_rules();
+  const core::Environment environment;
   run_on_copies(state,
                 test_support::generate_transactions(static_cast<std::size_t>(state.range(0))),
                 [&](std::vector<core::Transaction> input) {
-                  return core::apply_rules(std::move(input), rules, core::Environment{});
+                  return core::apply_rules(std::move(input), rules, environment);
                 });
 }
 BENCHMARK(ApplyPageRules)->Arg(1000)->Arg(100000);
 
 void Validate(benchmark::State& state) {
+  const core::Environment environment;
   run_on_copies(state,
                 core::apply_rules(
                     test_support::generate_transactions(static_cast<std::size_t>(state.range(0))),
-                    test_support::page_default_rules(), core::Environment{})
+                    test_support::page_default_rules(), environment)
                     ->transactions,
-                [](std::vector<core::Transaction> input) {
+                [&](std::vector<core::Transaction> input) {
                   return core::validate_for_quickbooks(std::move(input), true,
                                                        core::OutputFormat::qbo,
-                                                       core::draw_hash_key(core::Environment{}));
+                                                       core::draw_hash_key(environment));
                 });
 }
 BENCHMARK(Validate)->Arg(1000)->Arg(100000);

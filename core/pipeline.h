@@ -15,11 +15,11 @@ namespace pennywhistle::core {
 // Validation error (a split part whose amount is not finite), or the Export error of the output
 // writer or of the CSV report (text that is not UTF-8); the first failure ends the conversion.
 [[nodiscard]] Result<ConversionResult> convert(const ConversionRequest& request,
-                                               const Environment& environment = {});
+                                               const Environment& environment);
 
 // Converts the requests in order with the same environment; never fails: a failed request adds
 // its error text to `failures` and the batch goes on.
 [[nodiscard]] BatchResult run_batch(const std::vector<ConversionRequest>& requests,
-                                    const Environment& environment = {});
+                                    const Environment& environment);
 
 }  // namespace pennywhistle::core

@@ -20,7 +20,7 @@ struct RulesOutcome {
 // parts. Fails when a split part's amount is not finite: no document can carry it.
 [[nodiscard]] Result<RulesOutcome> apply_rules(std::vector<Transaction> transactions,
                                                const RuleSet& rules,
-                                               const Environment& environment = {});
+                                               const Environment& environment);
 
 [[nodiscard]] bool contains_ignore_ascii_case(std::string_view text, std::string_view needle);
 

@@ -15,6 +15,7 @@
 #include "desktop/shell/page_scripts.h"
 #include "desktop/shell/shell_builder.h"
 #include "fuzz/command_support.h"
+#include "tests/support/fixed_command_environment.h"
 #include "tests/support/page_request.h"
 
 namespace {
@@ -45,10 +46,13 @@ std::expected<void, std::string> fake_opener(std::string_view address) {
 
 bool counting_handler(const CommandCall& call) {
   ++observed.handled;
-  observed.taken = command_handler({call.command, call.arguments_json, [&](CommandAnswer answer) {
+  // No temporary folder: a bug bundle is read and written in memory, and its save then fails.
+  observed.taken = command_handler({call.command, call.arguments_json,
+                                    [&](CommandAnswer answer) {
                                       ++observed.answers;
                                       call.respond(std::move(answer));
-                                    }});
+                                    }},
+                                   pennywhistle::test_support::fixed_command_environment({}));
   return observed.taken;
 }
 

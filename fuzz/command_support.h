@@ -9,6 +9,7 @@
 
 #include "desktop/commands/command_handler.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/fixed_command_environment.h"
 #include "tests/support/page_request.h"
 
 namespace pennywhistle::fuzz {
@@ -16,7 +17,8 @@ namespace pennywhistle::fuzz {
 inline void call_and_check(std::string_view command, std::string_view key, std::string_view text,
                            std::string_view refusal_prefix) {
   const desktop::CallOutcome call =
-      desktop::call_command(command, test_support::arguments_with(key, text));
+      desktop::call_command(command, test_support::arguments_with(key, text),
+                            test_support::fixed_command_environment({}));
   const desktop::CommandAnswer& answer = call.answer;
   const std::string argument_refusal = "invalid args `" + std::string(key) + "`";
   const bool clean = answer.ok || answer.text.starts_with(refusal_prefix) ||

@@ -3,6 +3,7 @@
 // Export error for a payload that is not UTF-8 (the writers refuse to hand out such text), or the
 // rules' Validation error for a split part whose amount is not finite. The output document must
 // read back, by the reader of its own format, as the transactions listed.
+// Every conversion reads the fixed clock and random bytes, so that a failing input fails again.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "core/pipeline.h"
 #include "core/text.h"
 #include "core/utf8.h"
+#include "tests/support/fixed_environment.h"
 #include "tests/support/statement_generator.h"
 
 namespace pennywhistle::fuzz {
@@ -45,13 +47,14 @@ inline core::Result<std::vector<core::Transaction>> read_output(
     const core::ConversionResult& result) {
   switch (result.outputFormat) {
     case core::OutputFormat::qbo:
-      return core::parse_ofx(result.output, core::InputFormat::qbo);
+      return core::parse_ofx(result.output, core::InputFormat::qbo,
+                             test_support::fixed_environment());
     case core::OutputFormat::iif:
-      return core::parse_iif(result.output);
+      return core::parse_iif(result.output, test_support::fixed_environment());
     case core::OutputFormat::csv:
       break;
   }
-  return core::parse_csv(result.output);
+  return core::parse_csv(result.output, test_support::fixed_environment());
 }
 
 // As many transactions, with the amounts as written: a text that smuggles in a line or a block of
@@ -83,7 +86,7 @@ inline void require_output_reads_back(const core::ConversionResult& result) {
 // A result, a Parse error, an Export error for a payload that is not UTF-8, or a Validation error
 // for a split whose part is not finite; a result's output reads back.
 inline void convert_and_check(const core::ConversionRequest& request) {
-  const auto converted = core::convert(request);
+  const auto converted = core::convert(request, test_support::fixed_environment());
   if (!converted && converted.error().kind == core::ErrorKind::Export &&
       core::describe_invalid_utf8(request.raw)) {
     return;

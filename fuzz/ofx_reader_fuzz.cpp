@@ -10,11 +10,14 @@ namespace {
 
 using pennywhistle::core::InputFormat;
 using pennywhistle::core::parse_ofx;
+using pennywhistle::test_support::fixed_environment;
 using pennywhistle::test_support::with_letter_opening_every_block;
 
 void require_same_reading(std::string_view payload) {
-  auto by_hand = parse_ofx(payload, InputFormat::ofx);
-  auto by_patterns = parse_ofx(with_letter_opening_every_block(payload), InputFormat::ofx);
+  const auto environment = fixed_environment();
+  auto by_hand = parse_ofx(payload, InputFormat::ofx, environment);
+  auto by_patterns =
+      parse_ofx(with_letter_opening_every_block(payload), InputFormat::ofx, environment);
   if (by_hand.has_value() != by_patterns.has_value()) {
     std::abort();
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "desktop/commands/command_handler.h"
+#include "tests/support/fixed_command_environment.h"
 #include "tests/support/page_request.h"
 
 namespace {
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
         *format, pennywhistle::core::OutputFormat::qbo, raw);
     write(requests / (name + ".json"), request);
     const auto call = pennywhistle::desktop::call_command(
-        "convert_payload", pennywhistle::test_support::arguments_with("requestJson", request));
+        "convert_payload", pennywhistle::test_support::arguments_with("requestJson", request),
+        pennywhistle::test_support::fixed_command_environment({}));
     if (call.answer.ok) {
       write(answers / (name + ".json"), call.answer.text);
     }

@@ -1,12 +1,14 @@
 // pennywhistle-invoke: drives the command handler exactly as the window does, for tests.
 // Reads JSON Lines on standard input, each {"command": NAME, "args": OBJECT}, and writes one
-// compact line per input line, {"ok": true|false, "answer": TEXT}, flushed at once.
+// compact line per input line, {"ok": true|false, "answer": TEXT}, written out at once. A failed
+// write ends the run: the reason goes to standard error and the exit status is 1.
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <iostream>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "desktop/json/json_cursor.h"
 #include "desktop/json/json_text.h"
 #include "desktop/json/record_reader.h"
+#include "desktop/platform/system_error.h"
+#include "desktop/platform/write_all.h"
 
 namespace {
 
@@ -110,6 +114,7 @@ class LineReader {
 
 // The answer line, written through one buffer of fixed size: the answer is escaped piece by piece
 // straight into it as the handler writes it, so no text of a large answer is ever built whole.
+// The first write that fails is kept, and nothing more is written after it.
 class AnswerWriter {
  public:
   void open(bool ok) {
@@ -130,7 +135,6 @@ class AnswerWriter {
   void close() {
     buffer_.append("\"}\n");
     flush();
-    std::cout.flush();
   }
 
   void whole(const CommandAnswer& answer) {
@@ -139,11 +143,18 @@ class AnswerWriter {
     close();
   }
 
+  // The error code of the write that failed; 0 while everything went out.
+  [[nodiscard]] int failure() const { return failure_; }
+
  private:
   static constexpr std::size_t piece = std::size_t{1} << 16;
 
   void flush() {
-    std::cout.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (failure_ == 0) {
+      if (const auto written = write_all(STDOUT_FILENO, buffer_); !written) {
+        failure_ = written.error();
+      }
+    }
     buffer_.clear();
   }
 
@@ -153,31 +164,35 @@ class AnswerWriter {
     room.reserve(7 * piece + 64);
     return room;
   }();
+  int failure_ = 0;
 };
 
-// Answers one line. False when a success was cut short after part of it had been written: the
-// line then stays unfinished.
-bool answer_line(std::string_view line, AnswerWriter& writer) {
+// Answers one line through `environment`. An error text when a success was cut short after part
+// of it had been written: the line then stays unfinished.
+std::optional<std::string> answer_line(std::string_view line, AnswerWriter& writer,
+                                       const CommandEnvironment& environment) {
   const auto invocation = read_invocation(line);
   if (!invocation) {
     writer.whole(CommandAnswer{false, "Unreadable line: " + invocation.error()});
-    return true;
+    return std::nullopt;
   }
   CommandAnswer answer;
   bool streamed = false;
-  const bool handled = command_handler(CommandCall{
-      .command = invocation->command,
-      .arguments_json = invocation->arguments_json,
-      .respond = [&](CommandAnswer given) { answer = std::move(given); },
-      .success_pieces =
-          [&](std::string_view piece) {
-            if (!streamed) {
-              writer.open(true);
-              streamed = true;
-            }
-            writer.text(piece);
-          },
-  });
+  const bool handled =
+      command_handler(CommandCall{
+                          .command = invocation->command,
+                          .arguments_json = invocation->arguments_json,
+                          .respond = [&](CommandAnswer given) { answer = std::move(given); },
+                          .success_pieces =
+                              [&](std::string_view piece) {
+                                if (!streamed) {
+                                  writer.open(true);
+                                  streamed = true;
+                                }
+                                writer.text(piece);
+                              },
+                      },
+                      environment);
   if (!handled) {
     writer.whole(CommandAnswer{false, command_not_found(invocation->command)});
   } else if (!streamed) {
@@ -185,22 +200,31 @@ bool answer_line(std::string_view line, AnswerWriter& writer) {
   } else if (answer.ok) {
     writer.close();
   } else {
-    return false;
+    return std::move(answer.text);
   }
-  return true;
+  return std::nullopt;
+}
+
+int fail(std::string_view reason) {
+  std::fprintf(stderr, "pennywhistle-invoke: %.*s\n", static_cast<int>(reason.size()),
+               reason.data());
+  return 1;
 }
 
 }  // namespace
 
 int main() {
-  std::ios::sync_with_stdio(false);
+  const CommandEnvironment environment = system_command_environment();
   LineReader lines;
   AnswerWriter writer;
   std::string line;
   while (lines.next(line)) {
-    if (!answer_line(line, writer)) {
-      std::cout.flush();
-      return 1;
+    const auto broken_off = answer_line(line, writer, environment);
+    if (writer.failure() != 0) {
+      return fail("writing the answers failed: " + system_error_text(writer.failure()));
+    }
+    if (broken_off) {
+      return fail("an answer broke off after part of it was written: " + *broken_off);
     }
   }
   return 0;

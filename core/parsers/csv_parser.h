@@ -12,6 +12,6 @@ namespace pennywhistle::core {
 
 // Draws every transaction's id from the environment's random source.
 [[nodiscard]] Result<std::vector<Transaction>> parse_csv(std::string_view payload,
-                                                         const Environment& environment = {});
+                                                         const Environment& environment);
 
 }  // namespace pennywhistle::core

@@ -14,6 +14,6 @@ namespace pennywhistle::core {
 // Draws every transaction's id from the environment's random source.
 [[nodiscard]] Result<std::vector<Transaction>> parse_ofx(std::string_view payload,
                                                          InputFormat source_format,
-                                                         const Environment& environment = {});
+                                                         const Environment& environment);
 
 }  // namespace pennywhistle::core

@@ -16,6 +16,6 @@ namespace pennywhistle::core {
 // Draws every transaction's id from the environment's random source.
 [[nodiscard]] Result<std::vector<Transaction>> parse_pdf_text(
     std::string_view payload, const std::optional<std::string>& pdf_template,
-    const Environment& environment = {});
+    const Environment& environment);
 
 }  // namespace pennywhistle::core

@@ -1,9 +1,9 @@
 #include "desktop/commands/bug_bundle.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include "desktop/json/json_value.h"
+#include "desktop/platform/system_error.h"
 
 namespace pennywhistle::desktop {
 
@@ -14,10 +14,32 @@ constexpr std::string_view shared_folder_name = "pennywhistle";
 // Bundles saved within one second take the names -2, -3, ...; past this many, the save fails.
 constexpr unsigned max_attempts = 10000;
 
-std::string system_error_text(int code) {
-  std::string text = std::system_category().message(code);
-  text.append(" (os error ").append(std::to_string(code)).append(")");
-  return text;
+struct BundleFolder {
+  std::filesystem::path path;
+  PrivateFolder folder;
+};
+
+// The folder the bundle goes into, made when it is missing; or the error code.
+std::expected<BundleFolder, int> open_bundle_folder(const std::filesystem::path& temporary) {
+  const UserId user = current_user();
+  const auto name =
+      bug_bundle_folder_name(owner_of(temporary / shared_folder_name),
+                             owner_of(temporary / own_bug_bundle_folder_name(user)), user);
+  std::filesystem::path path;
+  if (name) {
+    path = temporary / *name;
+  } else {
+    auto fresh = make_fresh_private_folder(temporary, std::string(shared_folder_name) + "-");
+    if (!fresh) {
+      return std::unexpected(fresh.error());
+    }
+    path = std::move(*fresh);
+  }
+  auto folder = open_private_folder(path, user);
+  if (!folder) {
+    return std::unexpected(folder.error());
+  }
+  return BundleFolder{std::move(path), std::move(*folder)};
 }
 
 }  // namespace
@@ -32,12 +54,25 @@ std::string bug_bundle_file_name(core::UtcNanoseconds time, unsigned attempt) {
   return name;
 }
 
-std::string bug_bundle_folder_name(std::optional<UserId> owner_of_shared_name, UserId user) {
+std::string own_bug_bundle_folder_name(UserId user) {
   std::string name(shared_folder_name);
-  if (owner_of_shared_name && *owner_of_shared_name != user) {
-    name.append("-").append(std::to_string(user));
-  }
+  name.append("-").append(std::to_string(user));
   return name;
+}
+
+std::optional<std::string> bug_bundle_folder_name(std::optional<UserId> owner_of_shared_name,
+                                                  std::optional<UserId> owner_of_own_name,
+                                                  UserId user) {
+  const auto held_by_another = [user](std::optional<UserId> owner) {
+    return owner.has_value() && *owner != user;
+  };
+  if (!held_by_another(owner_of_shared_name)) {
+    return std::string(shared_folder_name);
+  }
+  if (!held_by_another(owner_of_own_name)) {
+    return own_bug_bundle_folder_name(user);
+  }
+  return std::nullopt;
 }
 
 std::expected<std::string, std::string> save_bug_bundle(
@@ -57,10 +92,7 @@ std::expected<std::string, std::string> save_bug_bundle(
   if (error) {
     return std::unexpected(system_error_text(error.value()));
   }
-  const UserId user = current_user();
-  const auto folder_path =
-      temporary / bug_bundle_folder_name(owner_of(temporary / shared_folder_name), user);
-  const auto folder = open_private_folder(folder_path, user);
+  const auto folder = open_bundle_folder(temporary);
   if (!folder) {
     return std::unexpected(system_error_text(folder.error()));
   }
@@ -68,9 +100,9 @@ std::expected<std::string, std::string> save_bug_bundle(
   int failure = EEXIST;
   for (unsigned attempt = 1; attempt <= max_attempts && failure == EEXIST; ++attempt) {
     const std::string name = bug_bundle_file_name(time, attempt);
-    const auto created = create_private_file(*folder, name, content);
+    const auto created = create_private_file(folder->folder, name, content);
     if (created) {
-      return (folder_path / name).string();
+      return (folder->path / name).string();
     }
     failure = created.error();
   }

@@ -1,7 +1,7 @@
 // Saves whatever JSON value the page sends as a bug-report file: pretty-printed with sorted keys,
 // in the folder "pennywhistle" under the temporary folder it is given. The folder and file are the
 // user's alone (0700 and 0600); a planted link or someone else's folder is never written through,
-// and an earlier bundle is never replaced.
+// an earlier bundle is never replaced, and a file that could not be written whole is removed.
 #pragma once
 
 #include <expected>
@@ -26,9 +26,15 @@ namespace pennywhistle::desktop {
 // the extension.
 [[nodiscard]] std::string bug_bundle_file_name(core::UtcNanoseconds time, unsigned attempt = 1);
 
-// "pennywhistle", or "pennywhistle-{user}" when that name is held by another user (who would
+// "pennywhistle-{user}": the folder's name when another user holds the shared name (and would
 // otherwise keep everyone else from saving).
-[[nodiscard]] std::string bug_bundle_folder_name(std::optional<UserId> owner_of_shared_name,
-                                                 UserId user);
+[[nodiscard]] std::string own_bug_bundle_folder_name(UserId user);
+
+// By who holds the names in the temporary folder: "pennywhistle", or the user's own name when
+// another user holds the shared one; none when other users hold both, and the bundle then goes
+// into a fresh folder of a random name beside them.
+[[nodiscard]] std::optional<std::string> bug_bundle_folder_name(
+    std::optional<UserId> owner_of_shared_name, std::optional<UserId> owner_of_own_name,
+    UserId user);
 
 }  // namespace pennywhistle::desktop

@@ -10,7 +10,6 @@
 #include "desktop/commands/diagnostics.h"
 #include "desktop/json/request_reader.h"
 #include "desktop/json/result_writer.h"
-#include "desktop/platform/private_files.h"
 
 namespace pennywhistle::desktop {
 
@@ -56,12 +55,12 @@ std::expected<std::vector<core::ConversionRequest>, std::string> read_requests(
   return requests;
 }
 
-CommandAnswer run_convert_payload(const CommandCall& call, const core::Environment& environment) {
+CommandAnswer run_convert_payload(const CommandCall& call, const CommandEnvironment& environment) {
   const auto request = read_request(call);
   if (!request) {
     return failure(request.error());
   }
-  const auto result = core::convert(*request, environment);
+  const auto result = core::convert(*request, environment.core);
   if (!result) {
     return failure(core::describe_error(result.error()));
   }
@@ -75,12 +74,12 @@ CommandAnswer run_convert_payload(const CommandCall& call, const core::Environme
   return success(std::move(answer));
 }
 
-CommandAnswer run_batch_process(const CommandCall& call, const core::Environment& environment) {
+CommandAnswer run_batch_process(const CommandCall& call, const CommandEnvironment& environment) {
   const auto requests = read_requests(call);
   if (!requests) {
     return failure(requests.error());
   }
-  const auto batch = core::run_batch(*requests, environment);
+  const auto batch = core::run_batch(*requests, environment.core);
   std::size_t room = 64;
   for (const auto& result : batch.results) {
     room += estimated_result_size(result);
@@ -91,18 +90,19 @@ CommandAnswer run_batch_process(const CommandCall& call, const core::Environment
   return success(std::move(answer));
 }
 
-CommandAnswer run_diagnostics(const core::Environment& environment) {
+CommandAnswer run_diagnostics(const CommandEnvironment& environment) {
   std::string answer;
-  write_diagnostics_report(answer, build_diagnostics_report(environment));
+  write_diagnostics_report(answer, build_diagnostics_report(environment.core));
   return success(std::move(answer));
 }
 
-CommandAnswer run_export_bug_bundle(const CommandCall& call, const core::Environment& environment) {
+CommandAnswer run_export_bug_bundle(const CommandCall& call,
+                                    const CommandEnvironment& environment) {
   const auto text = read_string_argument(call, "resultJson");
   if (!text) {
     return failure(text.error());
   }
-  auto path = save_bug_bundle(*text, system_temporary_folder(), environment.now());
+  auto path = save_bug_bundle(*text, environment.temporary_folder, environment.core.now());
   if (!path) {
     return failure(std::move(path.error()));
   }
@@ -121,7 +121,7 @@ CommandAnswer run_guarded(Command command) {
 
 }  // namespace
 
-bool command_handler(const CommandCall& call, const core::Environment& environment) {
+bool command_handler(const CommandCall& call, const CommandEnvironment& environment) {
   CommandAnswer answer;
   if (call.command == convert_payload) {
     answer = run_guarded([&] { return run_convert_payload(call, environment); });
@@ -139,7 +139,7 @@ bool command_handler(const CommandCall& call, const core::Environment& environme
 }
 
 bool command_handler(const CommandCall& call) {
-  return command_handler(call, core::Environment{});
+  return command_handler(call, system_command_environment());
 }
 
 CallOutcome collect_answer(const std::function<bool(const CommandCall&)>& handler,
@@ -159,7 +159,7 @@ CallOutcome collect_answer(const std::function<bool(const CommandCall&)>& handle
 }
 
 CallOutcome call_command(std::string_view command, std::string_view arguments_json,
-                         const core::Environment& environment) {
+                         const CommandEnvironment& environment) {
   return collect_answer(
       [&environment](const CommandCall& call) { return command_handler(call, environment); },
       command, arguments_json);

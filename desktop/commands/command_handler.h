@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/environment.h"
+#include "desktop/commands/command_environment.h"
 #include "desktop/json/result_writer.h"
 
 namespace pennywhistle::desktop {
@@ -33,11 +33,12 @@ struct CommandCall {
 
 // True when the name is one of the four commands: the command ran and `respond` was called once.
 // False, at once and without answering, for any other name; the shell then answers
-// command_not_found(name). Conversions and diagnostics read the clock and the random source of
-// `environment`.
-[[nodiscard]] bool command_handler(const CommandCall& call, const core::Environment& environment);
+// command_not_found(name). The commands read the clock, the random source and the temporary
+// folder of `environment` alone.
+[[nodiscard]] bool command_handler(const CommandCall& call, const CommandEnvironment& environment);
 
-// The same with the system's clock and random source: the handler the window installs.
+// The same with the system's environment, made afresh for each call: the handler the window
+// installs.
 [[nodiscard]] bool command_handler(const CommandCall& call);
 
 // A call's outcome: whether the handler took the name, how many times it answered, and its last
@@ -55,7 +56,7 @@ struct CallOutcome {
 
 // The same with command_handler and the given environment.
 [[nodiscard]] CallOutcome call_command(std::string_view command, std::string_view arguments_json,
-                                       const core::Environment& environment = {});
+                                       const CommandEnvironment& environment);
 
 // "Command {} not found", the shell's answer for a name the handler does not take.
 [[nodiscard]] std::string command_not_found(std::string_view command);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/json/json_cursor.h"
+#include "desktop/json/json_number.h"
 
 namespace pennywhistle::desktop {
 

@@ -73,18 +73,6 @@ std::string describe_json_error(std::string_view text, const JsonError& error) {
   return message;
 }
 
-double JsonNumber::as_double() const {
-  switch (kind) {
-    case Kind::unsigned_integer:
-      return static_cast<double>(unsigned_value);
-    case Kind::negative_integer:
-      return static_cast<double>(negative_value);
-    case Kind::floating:
-      break;
-  }
-  return floating_value;
-}
-
 std::optional<char> JsonCursor::peek_token() {
   while (index_ < text_.size()) {
     const char c = text_[index_];

@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "desktop/json/json_number.h"
 
 namespace pennywhistle::desktop {
 
@@ -26,17 +27,6 @@ using JsonRead = std::expected<T, JsonError>;
 
 // The message followed by " at line {} column {}" for the error's point in `text`.
 [[nodiscard]] std::string describe_json_error(std::string_view text, const JsonError& error);
-
-// A JSON number as read: integers that fit 64 bits stay integers, everything else is a double.
-struct JsonNumber {
-  enum class Kind { unsigned_integer, negative_integer, floating };
-  Kind kind = Kind::unsigned_integer;
-  std::uint64_t unsigned_value = 0;
-  std::int64_t negative_value = 0;
-  double floating_value = 0.0;
-
-  [[nodiscard]] double as_double() const;
-};
 
 // What a value starts with. A scalar is read whole by read_token; a bracket is left in place.
 struct JsonToken {

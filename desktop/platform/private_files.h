@@ -45,9 +45,15 @@ class PrivateFolder {
     const std::filesystem::path& path, UserId user);
 
 // Creates the file `name` in the folder (mode 0600) and writes the whole content. Never opens
-// what is there already: any entry of that name, a link included, gives EEXIST.
+// what is there already: any entry of that name, a link included, gives EEXIST. When a write or
+// the closing fails, the file is removed again.
 [[nodiscard]] std::expected<void, int> create_private_file(const PrivateFolder& folder,
                                                            const std::string& name,
                                                            std::string_view content);
+
+// Makes a new folder of this user's alone (mode 0700) in `parent`, named `prefix` and six random
+// characters, and gives its path.
+[[nodiscard]] std::expected<std::filesystem::path, int> make_fresh_private_folder(
+    const std::filesystem::path& parent, std::string_view prefix);
 
 }  // namespace pennywhistle::desktop

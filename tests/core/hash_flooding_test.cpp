@@ -12,6 +12,7 @@
 #include "core/keyed_hash.h"
 #include "core/pipeline.h"
 #include "tests/support/colliding_texts.h"
+#include "tests/support/fixed_environment.h"
 #include "tests/support/statement_generator.h"
 
 namespace pennywhistle::core {
@@ -42,7 +43,7 @@ TEST(HashFlooding, CollidingFitidsConvertWithEveryDuplicateRepaired) {
       .autoFixDuplicateFitid = true,
   };
 
-  const auto result = convert(request);
+  const auto result = convert(request, test_support::fixed_environment());
 
   ASSERT_TRUE(result.has_value());
   ASSERT_EQ(result->transactions.size(), 2 * colliding_count);

@@ -80,7 +80,7 @@ TEST(Convert, TurnsEveryInputFormatIntoEveryOutputFormat) {
                                 std::string(output_format_word(output));
       const ConversionRequest request{
           .inputFormat = payload.format, .outputFormat = output, .raw = payload.raw};
-      const auto converted = convert(request);
+      const auto converted = convert(request, test_support::fixed_environment());
       ASSERT_TRUE(converted.has_value()) << label << ": " << describe_error(converted.error());
       const ConversionResult& result = *converted;
 
@@ -160,7 +160,7 @@ TEST(Convert, WritesTheOutputFromTheRepairedTransactions) {
                                         ",1.00,DUP\n"
                                         "2024-01-16,Second,2.00,DUP\n",
                                     .autoFixDuplicateFitid = true};
-    const auto result = convert(request);
+    const auto result = convert(request, test_support::fixed_environment());
     ASSERT_TRUE(result.has_value());
 
     ASSERT_EQ(result->transactions.size(), 2u);
@@ -209,7 +209,8 @@ TEST(Convert, PlacesTheRuleEntriesBetweenReadingAndValidation) {
 TEST(Convert, CsvWithoutDataRowsGivesOnlyTheFixedParts) {
   const auto result = convert({.inputFormat = InputFormat::csv,
                                .outputFormat = OutputFormat::csv,
-                               .raw = "date,description,amount\n"});
+                               .raw = "date,description,amount\n"},
+                              test_support::fixed_environment());
   ASSERT_TRUE(result.has_value());
   EXPECT_TRUE(result->transactions.empty());
   EXPECT_TRUE(result->issues.empty());
@@ -248,7 +249,8 @@ TEST(Convert, WritesNoFitidTwiceIntoAQboDocument) {
     const auto result = convert({.inputFormat = InputFormat::csv,
                                  .outputFormat = OutputFormat::qbo,
                                  .raw = raw,
-                                 .autoFixDuplicateFitid = repair});
+                                 .autoFixDuplicateFitid = repair},
+                                test_support::fixed_environment());
     ASSERT_TRUE(result.has_value());
     std::vector<std::string> duplicates;
     for (const Issue& issue : result->issues) {
@@ -295,7 +297,8 @@ TEST(Convert, ReportsYearsPast9999AndWritesThemAsStored) {
       const auto result =
           convert({.inputFormat = InputFormat::csv,
                    .outputFormat = output,
-                   .raw = "h\n" + std::string(c.date) + ",Coffee,-4.50,F1,Checking\n"});
+                   .raw = "h\n" + std::string(c.date) + ",Coffee,-4.50,F1,Checking\n"},
+                  test_support::fixed_environment());
       ASSERT_TRUE(result.has_value());
       ASSERT_EQ(result->issues.size(), 1u);
       EXPECT_EQ(result->issues[0].code, "QB_INVALID_DATE");
@@ -340,14 +343,15 @@ TEST(Convert, PassesTheFirstErrorUpUnchanged) {
        {ErrorKind::Export, "invalid utf-8 sequence of 1 bytes from index 77"}},
   };
   for (const auto& c : cases) {
-    const auto result = convert(c.request);
+    const auto result = convert(c.request, test_support::fixed_environment());
     ASSERT_FALSE(result.has_value()) << c.request.raw;
     EXPECT_EQ(describe_error(result.error()), describe_error(c.error)) << c.request.raw;
   }
 
   const auto bad_template = convert({.inputFormat = InputFormat::pdf,
                                      .raw = "2024-01-15 Coffee 1.00",
-                                     .pdfTemplate = "regex:(?P<amount>\\d+"});
+                                     .pdfTemplate = "regex:(?P<amount>\\d+"},
+                                    test_support::fixed_environment());
   ASSERT_FALSE(bad_template.has_value());
   EXPECT_EQ(bad_template.error().kind, ErrorKind::Parse);
   EXPECT_TRUE(bad_template.error().message.starts_with("Invalid PDF template regex: "));
@@ -379,7 +383,7 @@ TEST(RunBatch, ConvertsEveryRequestAndKeepsFailuresApart) {
        .raw = "h\n2024-01-15,Third,3\n"},
       {.inputFormat = InputFormat::iif, .raw = "!TRNS\n"},
   };
-  const BatchResult batch = run_batch(requests);
+  const BatchResult batch = run_batch(requests, test_support::fixed_environment());
   ASSERT_EQ(batch.results.size(), 2u);
   EXPECT_EQ(batch.results[0].transactions.at(0).description, "First");
   EXPECT_EQ(batch.results[0].outputFormat, OutputFormat::iif);
@@ -393,7 +397,7 @@ TEST(RunBatch, ConvertsEveryRequestAndKeepsFailuresApart) {
 }
 
 TEST(RunBatch, EmptyListGivesAnEmptyResult) {
-  EXPECT_EQ(run_batch({}), BatchResult{});
+  EXPECT_EQ(run_batch({}, test_support::fixed_environment()), BatchResult{});
 }
 
 }  // namespace

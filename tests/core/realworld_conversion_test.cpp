@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/pipeline.h"
+#include "tests/support/fixed_environment.h"
 #include "tests/support/paste_decoding.h"
 #include "tests/support/statement_files.h"
 #include "tests/support/statement_generator.h"
@@ -69,7 +70,7 @@ TEST_P(RealWorldFiles, ConvertIntoEveryOutputOrFailWithTheReadersOwnError) {
     request.raw = test_support::decode_as_pasted(test_support::read_bytes(file));
     for (const OutputFormat output : {OutputFormat::csv, OutputFormat::qbo, OutputFormat::iif}) {
       request.outputFormat = output;
-      const auto result = convert(request);
+      const auto result = convert(request, test_support::fixed_environment());
       if (!result) {
         EXPECT_TRUE(is_readers_own_failure(reader, result.error())) << result.error().message;
         continue;
@@ -109,7 +110,7 @@ void expect_file(const FileExpectation& file) {
       .inputFormat = file.format,
       .raw = test_support::decode_as_pasted(test_support::read_bytes(
           std::string(PENNYWHISTLE_REALWORLD_DIR "/") + std::string(file.path)))};
-  const auto result = convert(request);
+  const auto result = convert(request, test_support::fixed_environment());
   if (!file.failure.empty()) {
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(file.failure)}));

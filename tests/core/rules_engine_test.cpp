@@ -1,4 +1,5 @@
 #include "core/rules.h"
+#include "tests/support/fixed_environment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,10 @@
-// Fresh folders for one test, removed after: ScratchFolderTest makes one; TemporaryFolderTest also
-// makes it the system temporary folder (through TMPDIR), for tests that go through the commands.
+// A fresh folder for one test, removed after.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace pennywhistle::desktop {
@@ -25,29 +23,6 @@ class ScratchFolderTest : public ::testing::Test {
   }
 
   std::filesystem::path root_;
-};
-
-class TemporaryFolderTest : public ScratchFolderTest {
- protected:
-  void SetUp() override {
-    if (const char* previous = std::getenv("TMPDIR")) {
-      previous_ = previous;
-    }
-    ScratchFolderTest::SetUp();
-    ::setenv("TMPDIR", root_.c_str(), 1);
-  }
-
-  void TearDown() override {
-    if (previous_) {
-      ::setenv("TMPDIR", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-    ScratchFolderTest::TearDown();
-  }
-
- private:
-  std::optional<std::string> previous_;
 };
 
 }  // namespace pennywhistle::desktop

@@ -7,6 +7,7 @@
 #include "core/parsers/ofx_parser.h"
 #include "core/parsers/pdf_parser.h"
 #include "core/parsers/qif_parser.h"
+#include "tests/support/fixed_environment.h"
 
 namespace pennywhistle::test_support {
 namespace {
@@ -24,14 +25,22 @@ TEST(StatementGenerator, GivesTheSameBytesForTheSameSeedAndOthersForAnother) {
 // A benchmark is only worth its figures when the reader takes every generated line.
 TEST(StatementGenerator, WritesStatementsTheReadersTakeWhole) {
   constexpr std::size_t count = 500;
-  EXPECT_EQ(core::parse_qif(generate_statement(InputFormat::qif, count))->size(), count);
-  EXPECT_EQ(core::parse_iif(generate_statement(InputFormat::iif, count))->size(), count);
-  EXPECT_EQ(core::parse_ofx(generate_statement(InputFormat::qbo, count), InputFormat::qbo)->size(),
+  EXPECT_EQ(
+      core::parse_qif(generate_statement(InputFormat::qif, count), fixed_environment())->size(),
+      count);
+  EXPECT_EQ(
+      core::parse_iif(generate_statement(InputFormat::iif, count), fixed_environment())->size(),
+      count);
+  EXPECT_EQ(core::parse_ofx(generate_statement(InputFormat::qbo, count), InputFormat::qbo,
+                            fixed_environment())
+                ->size(),
             count);
-  EXPECT_EQ(core::parse_pdf_text(generate_statement(InputFormat::pdf, count), std::nullopt)->size(),
+  EXPECT_EQ(core::parse_pdf_text(generate_statement(InputFormat::pdf, count), std::nullopt,
+                                 fixed_environment())
+                ->size(),
             count);
 
-  auto read = core::parse_csv(generate_statement(InputFormat::csv, count, 9));
+  auto read = core::parse_csv(generate_statement(InputFormat::csv, count, 9), fixed_environment());
   ASSERT_TRUE(read.has_value());
   auto made = generate_transactions(count, 9);
   ASSERT_EQ(read->size(), count);

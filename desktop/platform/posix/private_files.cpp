@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "desktop/platform/private_files.h"
+#include "desktop/platform/write_all.h"
 
 namespace pennywhistle::desktop {
 
@@ -103,22 +104,27 @@ std::expected<void, int> create_private_file(const PrivateFolder& folder, const 
   if (file < 0) {
     return std::unexpected(errno);
   }
-  while (!content.empty()) {
-    const auto written = ::write(file, content.data(), content.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      const int failure = errno;
-      ::close(file);
-      return std::unexpected(failure);
-    }
-    content.remove_prefix(static_cast<std::size_t>(written));
+  const auto written = write_all(file, content);
+  int failure = written ? 0 : written.error();
+  if (::close(file) != 0 && failure == 0) {
+    failure = errno;
   }
-  if (::close(file) != 0) {
-    return std::unexpected(errno);
+  if (failure != 0) {
+    // A name in the folder is always a whole file.
+    ::unlinkat(folder.descriptor(), name.c_str(), 0);
+    return std::unexpected(failure);
   }
   return {};
+}
+
+std::expected<std::filesystem::path, int> make_fresh_private_folder(
+    const std::filesystem::path& parent, std::string_view prefix) {
+  std::string path = (parent / prefix).string();
+  path.append("XXXXXX");
+  if (::mkdtemp(path.data()) == nullptr) {
+    return std::unexpected(errno);
+  }
+  return path;
 }
 
 }  // namespace pennywhistle::desktop

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "tests/support/fixed_environment.h"
 #include "tests/support/paste_decoding.h"
 #include "tests/support/statement_files.h"
 
@@ -30,7 +31,7 @@ struct Case {
 
 void expect_rows(const Case& c) {
   SCOPED_TRACE(c.name);
-  const auto result = parse_csv(c.payload);
+  const auto result = parse_csv(c.payload, test_support::fixed_environment());
   ASSERT_TRUE(result.has_value()) << describe_error(result.error());
   ASSERT_EQ(result->size(), c.rows.size());
   for (std::size_t i = 0; i < c.rows.size(); ++i) {
@@ -188,12 +189,12 @@ TEST(CsvReader, RefusesTheFirstUnreadableAmount) {
       {"h\na,b,0x10\n", "Invalid amount: 0x10"},
   };
   for (const auto& c : cases) {
-    const auto result = parse_csv(c.payload);
+    const auto result = parse_csv(c.payload, test_support::fixed_environment());
     ASSERT_FALSE(result.has_value()) << c.payload;
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(c.message)}));
   }
   const std::string digits_400(400, '9');
-  const auto too_long = parse_csv("h\na,b," + digits_400 + "\n");
+  const auto too_long = parse_csv("h\na,b," + digits_400 + "\n", test_support::fixed_environment());
   ASSERT_FALSE(too_long.has_value());
   EXPECT_EQ(too_long.error().message, "Invalid amount: " + digits_400);
 }
@@ -202,7 +203,7 @@ TEST(CsvReader, FailsOnAQuotedFieldNeverClosed) {
   // Without the failure every later row would vanish into one value.
   for (const std::string_view payload :
        {"h\nd1,\"open,1\nd2,b,2\nd3,c,3\n", "\"h\nd1,a,1\n", "h\nd1,a,1\nd2,b,\"2"}) {
-    const auto result = parse_csv(payload);
+    const auto result = parse_csv(payload, test_support::fixed_environment());
     ASSERT_FALSE(result.has_value()) << payload;
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, "Quoted field is not closed"}));
   }
@@ -213,7 +214,7 @@ TEST(CsvReader, GivesEveryTransactionItsOwnId) {
   for (int i = 0; i < 600; ++i) {
     payload += "2024-01-15,x,1\n";
   }
-  const auto result = parse_csv(payload);
+  const auto result = parse_csv(payload, test_support::fixed_environment());
   ASSERT_TRUE(result.has_value());
   std::set<std::string> ids;
   for (const auto& transaction : *result) {
@@ -226,7 +227,8 @@ TEST(CsvReader, GivesEveryTransactionItsOwnId) {
 TEST(CsvReader, ReadsEveryRealWorldCsvFileWithoutCrashing) {
   for (const auto& file :
        test_support::files_with_extensions(PENNYWHISTLE_REALWORLD_DIR, {".csv"})) {
-    const auto result = parse_csv(test_support::decode_as_pasted(test_support::read_bytes(file)));
+    const auto result = parse_csv(test_support::decode_as_pasted(test_support::read_bytes(file)),
+                                  test_support::fixed_environment());
     if (!result) {
       EXPECT_EQ(result.error().kind, ErrorKind::Parse) << file;
       EXPECT_TRUE(result.error().message.starts_with("Invalid amount: ")) << file;

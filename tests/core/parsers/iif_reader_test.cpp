@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/writers/iif_writer.h"
+#include "tests/support/fixed_environment.h"
 #include "tests/support/paste_decoding.h"
 #include "tests/support/statement_files.h"
 
@@ -76,7 +77,7 @@ TEST(IifReader, ReadsEachTrnsRowByPosition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto result = parse_iif(c.payload);
+    const auto result = parse_iif(c.payload, test_support::fixed_environment());
     ASSERT_TRUE(result.has_value()) << result.error().message;
     ASSERT_EQ(result->size(), c.transactions.size());
     std::set<std::string> ids;
@@ -128,7 +129,7 @@ TEST(IifReader, FailsOnAnUnreadableAmountOrWithoutRows) {
       {"SPL\td\ta\t1\tn\tm\nENDTRNS\n", no_rows},
   };
   for (const auto& c : cases) {
-    const auto result = parse_iif(c.payload);
+    const auto result = parse_iif(c.payload, test_support::fixed_environment());
     ASSERT_FALSE(result.has_value()) << c.payload;
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(c.message)})) << c.payload;
   }
@@ -147,7 +148,7 @@ TEST(IifReader, ReadsBackWhatTheIifWriterWrote) {
   written[1].memo = "January";
   const auto document = export_iif(written);
   ASSERT_TRUE(document.has_value());
-  const auto result = parse_iif(*document);
+  const auto result = parse_iif(*document, test_support::fixed_environment());
   ASSERT_TRUE(result.has_value()) << result.error().message;
   ASSERT_EQ(result->size(), written.size());
   for (std::size_t i = 0; i < written.size(); ++i) {
@@ -164,7 +165,8 @@ TEST(IifReader, ReadsEveryRealWorldFileWithoutACrash) {
   ASSERT_FALSE(files.empty());
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
-    const auto result = parse_iif(test_support::decode_as_pasted(test_support::read_bytes(file)));
+    const auto result = parse_iif(test_support::decode_as_pasted(test_support::read_bytes(file)),
+                                  test_support::fixed_environment());
     if (result.has_value()) {
       EXPECT_FALSE(result->empty());
     } else {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fixed_environment.h"
 #include "tests/support/ofx_pattern_path.h"
 #include "tests/support/paste_decoding.h"
 #include "tests/support/statement_files.h"
@@ -108,7 +109,7 @@ TEST(OfxReader, ReadsFiveTagsOfEachBlock) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto result = parse_ofx(c.payload, InputFormat::qfx);
+    const auto result = parse_ofx(c.payload, InputFormat::qfx, test_support::fixed_environment());
     ASSERT_TRUE(result.has_value()) << result.error().message;
     ASSERT_EQ(result->size(), c.transactions.size());
     for (std::size_t i = 0; i < c.transactions.size(); ++i) {
@@ -154,7 +155,8 @@ TEST(OfxReader, TakesTheDigitsAfterTheTagAndNothingMore) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tags);
-    const auto result = parse_ofx(block(c.tags), InputFormat::ofx);
+    const auto result =
+        parse_ofx(block(c.tags), InputFormat::ofx, test_support::fixed_environment());
     ASSERT_TRUE(result.has_value()) << result.error().message;
     ASSERT_EQ(result->size(), 1u);
     EXPECT_EQ(result->front().amount, c.expected.amount);
@@ -195,7 +197,7 @@ TEST(OfxReader, FailsWithoutBlocksOrWithoutAReadableAmount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto result = parse_ofx(c.payload, InputFormat::qbo);
+    const auto result = parse_ofx(c.payload, InputFormat::qbo, test_support::fixed_environment());
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(c.message)}));
   }
@@ -203,7 +205,8 @@ TEST(OfxReader, FailsWithoutBlocksOrWithoutAReadableAmount) {
 
 TEST(OfxReader, KeepsTheRequestedFormatAndGivesEachTransactionItsOwnId) {
   for (const InputFormat format : {InputFormat::ofx, InputFormat::qfx, InputFormat::qbo}) {
-    const auto result = parse_ofx(block("<TRNAMT>1") + block("<TRNAMT>2"), format);
+    const auto result = parse_ofx(block("<TRNAMT>1") + block("<TRNAMT>2"), format,
+                                  test_support::fixed_environment());
     ASSERT_TRUE(result.has_value());
     ASSERT_EQ(result->size(), 2u);
     EXPECT_EQ((*result)[0].sourceFormat, format);
@@ -237,9 +240,9 @@ TEST(OfxReader, ReadsPlainBlocksByHandAsThePatternsDo) {
   for (const std::string_view tags : blocks) {
     SCOPED_TRACE(tags);
     const std::string payload = block(tags) + block("<TRNAMT>2<NAME>next");
-    auto by_hand = parse_ofx(payload, InputFormat::ofx);
-    const auto by_patterns =
-        parse_ofx(test_support::with_letter_opening_every_block(payload), InputFormat::ofx);
+    auto by_hand = parse_ofx(payload, InputFormat::ofx, test_support::fixed_environment());
+    const auto by_patterns = parse_ofx(test_support::with_letter_opening_every_block(payload),
+                                       InputFormat::ofx, test_support::fixed_environment());
     ASSERT_EQ(by_hand.has_value(), by_patterns.has_value());
     if (!by_hand) {
       EXPECT_EQ(by_hand.error(), by_patterns.error());
@@ -260,8 +263,8 @@ TEST(OfxReader, ReadsEveryRealWorldExportWithoutACrash) {
   std::size_t with_transactions = 0;
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
-    const auto result =
-        parse_ofx(test_support::decode_as_pasted(test_support::read_bytes(file)), InputFormat::ofx);
+    const auto result = parse_ofx(test_support::decode_as_pasted(test_support::read_bytes(file)),
+                                  InputFormat::ofx, test_support::fixed_environment());
     if (result.has_value()) {
       EXPECT_FALSE(result->empty());
       ++with_transactions;

@@ -1,4 +1,5 @@
 #include "core/parsers/pdf_parser.h"
+#include "tests/support/fixed_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,8 @@ TEST(PdfTextReader, ReadsStatementLinesWithTheBuiltInPattern) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    expect_transactions(parse_pdf_text(c.payload, std::nullopt), c.transactions);
+    expect_transactions(parse_pdf_text(c.payload, std::nullopt, test_support::fixed_environment()),
+                        c.transactions);
   }
 }
 
@@ -159,7 +161,9 @@ TEST(PdfTextReader, ReadsWithTheRequestsTemplate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    expect_transactions(parse_pdf_text(c.payload, c.pdf_template), c.transactions);
+    expect_transactions(
+        parse_pdf_text(c.payload, c.pdf_template, test_support::fixed_environment()),
+        c.transactions);
   }
 }
 
@@ -225,15 +229,16 @@ TEST(PdfTextReader, FailsWithItsThreeMessages) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto result = parse_pdf_text(c.payload, c.pdf_template);
+    const auto result =
+        parse_pdf_text(c.payload, c.pdf_template, test_support::fixed_environment());
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, c.message}));
   }
 }
 
 TEST(PdfTextReader, GivesEveryTransactionItsOwnId) {
-  const auto result =
-      parse_pdf_text("2024-01-15 AAA 1\nx\n2024-01-16 BBB 2\nx\n2024-01-17 CCC 3", std::nullopt);
+  const auto result = parse_pdf_text("2024-01-15 AAA 1\nx\n2024-01-16 BBB 2\nx\n2024-01-17 CCC 3",
+                                     std::nullopt, test_support::fixed_environment());
   ASSERT_TRUE(result.has_value());
   ASSERT_EQ(result->size(), 3u);
   std::set<std::string> ids;

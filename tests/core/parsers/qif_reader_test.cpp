@@ -92,7 +92,7 @@ TEST(QifReader, ReadsEachRecordIntoOneTransaction) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto result = parse_qif(c.payload);
+    const auto result = parse_qif(c.payload, test_support::fixed_environment());
     ASSERT_TRUE(result.has_value()) << result.error().message;
     ASSERT_EQ(result->size(), c.transactions.size());
     for (std::size_t i = 0; i < c.transactions.size(); ++i) {
@@ -121,7 +121,7 @@ TEST(QifReader, FailsWhenNoRecordYieldsATransaction) {
       "^^^^",
   };
   for (const auto payload : payloads) {
-    const auto result = parse_qif(payload);
+    const auto result = parse_qif(payload, test_support::fixed_environment());
     ASSERT_FALSE(result.has_value()) << payload;
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(no_records)}));
   }
@@ -193,7 +193,8 @@ TEST(QifReader, LeavesTheTLinesOfOtherListsAlone) {
 }
 
 TEST(QifReader, GivesEveryTransactionItsOwnId) {
-  const auto result = parse_qif("D1\nT1\nPa\n^D2\nT2\nPb\n^D3\nT3\nPc\n^");
+  const auto result =
+      parse_qif("D1\nT1\nPa\n^D2\nT2\nPb\n^D3\nT3\nPc\n^", test_support::fixed_environment());
   ASSERT_TRUE(result.has_value());
   std::set<std::string> ids;
   for (const auto& transaction : *result) {
@@ -208,7 +209,7 @@ TEST(QifReader, ReadsHugeInputsWhole) {
   std::string payload(1'000'000, '^');
   const std::string payee(8'000'000, 'x');
   payload += "D1\nT1\nP" + payee + "\n";
-  const auto result = parse_qif(payload);
+  const auto result = parse_qif(payload, test_support::fixed_environment());
   ASSERT_TRUE(result.has_value());
   ASSERT_EQ(result->size(), 1u);
   EXPECT_EQ(result->front().description, payee);
@@ -220,7 +221,8 @@ TEST(QifReader, ReadsEveryRealWorldExportWithoutACrash) {
   std::size_t with_transactions = 0;
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
-    const auto result = parse_qif(test_support::decode_as_pasted(test_support::read_bytes(file)));
+    const auto result = parse_qif(test_support::decode_as_pasted(test_support::read_bytes(file)),
+                                  test_support::fixed_environment());
     if (result.has_value()) {
       EXPECT_FALSE(result->empty());
       ++with_transactions;

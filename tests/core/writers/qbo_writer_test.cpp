@@ -7,6 +7,7 @@
 #include "core/parsers/ofx_parser.h"
 #include "core/text.h"
 #include "tests/core/writers/amount_cases.h"
+#include "tests/support/fixed_environment.h"
 
 namespace pennywhistle::core {
 namespace {
@@ -110,7 +111,7 @@ TEST(QboWriter, ValuesCannotSmuggleABlockIntoTheDocument) {
     EXPECT_EQ(count_occurrences(written, "<STMTTRN>"), 1u) << c.field;
     EXPECT_EQ(count_occurrences(written, "<TRNAMT>"), 1u) << c.field;
     EXPECT_EQ(written.find_first_of("\r\n", header.size()), std::string::npos) << c.field;
-    const auto read = parse_ofx(written, InputFormat::qbo);
+    const auto read = parse_ofx(written, InputFormat::qbo, test_support::fixed_environment());
     ASSERT_TRUE(read.has_value()) << c.field;
     ASSERT_EQ(read->size(), 1u) << c.field;
     EXPECT_EQ(read->front().amount, -1.0) << c.field;

@@ -5,6 +5,7 @@
 #include "core/parsers/iif_parser.h"
 #include "core/parsers/ofx_parser.h"
 #include "core/pipeline.h"
+#include "tests/support/fixed_environment.h"
 
 namespace pennywhistle::core {
 namespace {
@@ -28,16 +29,20 @@ TEST(WriterRoundTrip, ReadingTheOutputBackKeepsEveryTransaction) {
     std::string_view last;
   };
   const Case cases[] = {
-      {OutputFormat::iif, [](std::string_view output) { return parse_iif(output); }, "Coffee Shop",
-       "Pay  <STMTTRN>"},
+      {OutputFormat::iif,
+       [](std::string_view output) { return parse_iif(output, test_support::fixed_environment()); },
+       "Coffee Shop", "Pay  <STMTTRN>"},
       {OutputFormat::qbo,
-       [](std::string_view output) { return parse_ofx(output, InputFormat::qbo); }, "Coffee\tShop",
-       "Pay  (STMTTRN)"},
+       [](std::string_view output) {
+         return parse_ofx(output, InputFormat::qbo, test_support::fixed_environment());
+       },
+       "Coffee\tShop", "Pay  (STMTTRN)"},
   };
   for (const auto& c : cases) {
     const auto result = convert({.inputFormat = InputFormat::csv,
                                  .outputFormat = c.format,
-                                 .raw = std::string(hostile_statement)});
+                                 .raw = std::string(hostile_statement)},
+                                test_support::fixed_environment());
     ASSERT_TRUE(result.has_value()) << describe_error(result.error());
     ASSERT_EQ(result->transactions.size(), 4u);
 

@@ -1,11 +1,15 @@
 #include "desktop/commands/bug_bundle.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -79,19 +83,30 @@ TEST(BugBundleName, CarriesTheUtcTimeToTheSecondAndACounterFromTheSecondTry) {
   }
 }
 
-TEST(BugBundleFolderName, TakesAFolderOfTheUsersOwnWhenAnotherUserHoldsTheSharedName) {
+// Another user's folder is never written into: past the shared name, the user's own name, and
+// past both a fresh folder (no name).
+TEST(BugBundleFolderName, PassesNamesThatAnotherUserHolds) {
   struct Case {
-    std::optional<UserId> owner;
+    std::optional<UserId> shared_owner;
+    std::optional<UserId> own_owner;
     UserId user;
-    std::string_view name;
+    std::optional<std::string_view> name;
   };
   const Case cases[] = {
-      {std::nullopt, 1000, "pennywhistle"}, {1000, 1000, "pennywhistle"},
-      {0, 1000, "pennywhistle-1000"},       {1001, 1000, "pennywhistle-1000"},
-      {1000, 0, "pennywhistle-0"},
+      {std::nullopt, std::nullopt, 1000, "pennywhistle"},
+      {1000, std::nullopt, 1000, "pennywhistle"},
+      {std::nullopt, 1001, 1000, "pennywhistle"},
+      {1000, 1001, 1000, "pennywhistle"},
+      {0, std::nullopt, 1000, "pennywhistle-1000"},
+      {1001, 1000, 1000, "pennywhistle-1000"},
+      {1000, std::nullopt, 0, "pennywhistle-0"},
+      {1001, 1001, 1000, std::nullopt},
+      {0, 1001, 1000, std::nullopt},
+      {1000, 1000, 0, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(bug_bundle_folder_name(c.owner, c.user), c.name);
+    EXPECT_EQ(bug_bundle_folder_name(c.shared_owner, c.own_owner, c.user), c.name)
+        << c.shared_owner.value_or(99) << " " << c.own_owner.value_or(99) << " " << c.user;
   }
 }
 
@@ -213,6 +228,45 @@ TEST_F(BugBundle, RefusesALinkPlantedAtTheFoldersName) {
   EXPECT_TRUE(fs::is_empty(root_ / "elsewhere"));
 }
 
+// Files may grow to `bytes` while it lives; a write beyond fails with EFBIG instead of raising
+// SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_), 0);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previous_handler_)(int) = SIG_DFL;
+};
+
+// A name in the folder is always a whole bundle: nothing of a failed write stays behind, and the
+// next save takes the first name again.
+TEST_F(BugBundle, RemovesAFileThatCouldNotBeWrittenWhole) {
+  const std::string text = "\"" + std::string(100'000, 'x') + "\"";
+  for (const rlim_t room : {rlim_t{0}, rlim_t{4096}}) {
+    fs::remove_all(folder());
+    {
+      const FileSizeLimit limit(room);
+      EXPECT_EQ(saved(text), "error " + system_error_text(EFBIG)) << room;
+    }
+    EXPECT_TRUE(fs::is_empty(folder())) << room;
+    EXPECT_EQ(saved(text), "saved " + (folder() / saved_name).string()) << room;
+    EXPECT_TRUE(read_file(folder() / saved_name) == text) << room;
+  }
+}
+
 // Handing a folder to another user takes the privilege to change owners.
 TEST_F(BugBundle, UsesAFolderOfItsOwnBesideOneThatAnotherUserHolds) {
   if (::geteuid() != 0) {
@@ -231,9 +285,21 @@ TEST_F(BugBundle, UsesAFolderOfItsOwnBesideOneThatAnotherUserHolds) {
   ASSERT_EQ(::lchown(folder().c_str(), other_user, other_user), 0);
   EXPECT_EQ(saved("{}"), "saved " + (own / "bug-report-20251001-142530-2.json").string());
 
-  // The user's own folder gets the same checks.
+  // With both names held by another user, each save goes into a fresh folder of the user's own.
   ASSERT_EQ(::chown(own.c_str(), other_user, other_user), 0);
-  EXPECT_EQ(saved("{}"), "error " + system_error_text(EPERM));
+  for (const std::string_view text : {"1", "2"}) {
+    const std::string answer = saved(text);
+    std::smatch fresh;
+    ASSERT_TRUE(
+        std::regex_match(answer, fresh,
+                         std::regex("saved (" + root_.string() + "/pennywhistle-[A-Za-z0-9]{6})/" +
+                                    std::string(saved_name))))
+        << answer;
+    EXPECT_EQ(status_of(fresh.str(1)).st_uid, ::geteuid());
+    EXPECT_EQ(permissions_of(fresh.str(1)), 0700u);
+    EXPECT_EQ(read_file(fresh.str(1) + "/" + std::string(saved_name)), text);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 2);
 }
 
 }  // namespace

@@ -8,19 +8,23 @@
 
 #include "desktop/json/json_value.h"
 #include "tests/desktop/temporary_folder.h"
-#include "tests/support/fixed_environment.h"
+#include "tests/support/fixed_command_environment.h"
 #include "tests/support/page_request.h"
 
 namespace pennywhistle::desktop {
 namespace {
 
-CallOutcome call(std::string_view command, std::string_view arguments_json) {
-  return call_command(command, arguments_json, test_support::fixed_environment());
+// Bug bundles go below `temporary_folder`; the other commands never look at it.
+CallOutcome call(std::string_view command, std::string_view arguments_json,
+                 const std::filesystem::path& temporary_folder = {}) {
+  return call_command(command, arguments_json,
+                      test_support::fixed_command_environment(temporary_folder));
 }
 
 // The answer of a handled call, answered once: "ok: ..." or "error: ...".
-std::string answer_of(std::string_view command, std::string_view arguments_json) {
-  const auto outcome = call(command, arguments_json);
+std::string answer_of(std::string_view command, std::string_view arguments_json,
+                      const std::filesystem::path& temporary_folder = {}) {
+  const auto outcome = call(command, arguments_json, temporary_folder);
   EXPECT_TRUE(outcome.handled) << command;
   EXPECT_EQ(outcome.answers, 1) << command;
   return (outcome.answer.ok ? "ok: " : "error: ") + outcome.answer.text;
@@ -180,10 +184,11 @@ TEST(CommandHandler, AnswersDiagnosticsWhateverTheArguments) {
   }
 }
 
-using ExportBugBundle = TemporaryFolderTest;
+using ExportBugBundle = ScratchFolderTest;
 
 TEST_F(ExportBugBundle, AnswersThePathOfTheSavedFile) {
-  const auto outcome = call("export_bug_bundle", R"({"resultJson":"{\"amount\":12}","extra":1})");
+  const auto outcome =
+      call("export_bug_bundle", R"({"resultJson":"{\"amount\":12}","extra":1})", root_);
   ASSERT_TRUE(outcome.answer.ok) << outcome.answer.text;
   // The file is named by the environment's time.
   EXPECT_EQ(outcome.answer.text,
@@ -194,20 +199,11 @@ TEST_F(ExportBugBundle, AnswersThePathOfTheSavedFile) {
   EXPECT_EQ(content.str(), "{\n  \"amount\": 12\n}");
 }
 
-// The system's temporary folder is named by TMPDIR, and made when it is not there yet.
-TEST_F(ExportBugBundle, SavesUnderATemporaryFolderThatDoesNotExistYet) {
-  ::setenv("TMPDIR", (root_ / "missing").c_str(), 1);
-  const auto outcome = call("export_bug_bundle", R"({"resultJson":"[]"})");
-  ASSERT_TRUE(outcome.answer.ok) << outcome.answer.text;
-  EXPECT_EQ(outcome.answer.text,
-            (root_ / "missing" / "pennywhistle" / "bug-report-20251001-142530.json").string());
-}
-
 TEST_F(ExportBugBundle, AnswersTheBundlesErrorUnchanged) {
-  EXPECT_EQ(answer_of("export_bug_bundle", R"({"resultJson":"{\"a\":"})"),
+  EXPECT_EQ(answer_of("export_bug_bundle", R"({"resultJson":"{\"a\":"})", root_),
             "error: Invalid result payload: EOF while parsing a value at line 1 column 5");
   std::ofstream(root_ / "pennywhistle") << "";
-  EXPECT_EQ(answer_of("export_bug_bundle", R"({"resultJson":"1"})"),
+  EXPECT_EQ(answer_of("export_bug_bundle", R"({"resultJson":"1"})", root_),
             "error: " + std::system_category().message(EEXIST) + " (os error 17)");
 }
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "desktop/commands/command_handler.h"
-#include "tests/support/fixed_environment.h"
+#include "tests/support/fixed_command_environment.h"
 #include "tests/support/json_layout.h"
 #include "tests/support/page_request.h"
 #include "tests/support/paste_decoding.h"
@@ -109,7 +109,7 @@ TEST_P(ExpectedAnswers, AreTheStoredOnesByteForByte) {
   const CallOutcome call =
       call_command("convert_payload",
                    test_support::arguments_with("requestJson", test_support::request_json(request)),
-                   test_support::fixed_environment());
+                   test_support::fixed_command_environment({}));
   ASSERT_TRUE(call.handled);
   ASSERT_EQ(call.answers, 1);
   const CommandAnswer& answer = call.answer;

@@ -9,6 +9,7 @@
 #include "desktop/commands/command_handler.h"
 #include "desktop/json/json_text.h"
 #include "tests/desktop/temporary_folder.h"
+#include "tests/support/fixed_command_environment.h"
 #include "tests/support/page_request.h"
 
 namespace pennywhistle::desktop {
@@ -16,8 +17,11 @@ namespace {
 
 constexpr std::size_t million = 1'000'000;
 
-CommandAnswer answer_of(std::string_view command, std::string_view arguments_json) {
-  const CallOutcome call = call_command(command, arguments_json);
+// Bug bundles go below `temporary_folder`; the other commands never look at it.
+CommandAnswer answer_of(std::string_view command, std::string_view arguments_json,
+                        const std::filesystem::path& temporary_folder = {}) {
+  const CallOutcome call = call_command(command, arguments_json,
+                                        test_support::fixed_command_environment(temporary_folder));
   EXPECT_TRUE(call.handled);
   EXPECT_EQ(call.answers, 1);
   return call.answer;
@@ -75,19 +79,22 @@ TEST(HostileCalls, ConvertsA50MegabytePayloadOnOneLine) {
   EXPECT_LT(answer.text.size(), 8192u);
 }
 
-class HostileBundles : public TemporaryFolderTest {};
+class HostileBundles : public ScratchFolderTest {};
 
 TEST_F(HostileBundles, SavesATextAtTheNestingLimitAndRefusesOneLevelMore) {
   const auto at_limit = answer_of(
       "export_bug_bundle",
-      test_support::arguments_with("resultJson", std::string(127, '[') + std::string(127, ']')));
+      test_support::arguments_with("resultJson", std::string(127, '[') + std::string(127, ']')),
+      root_);
   ASSERT_TRUE(at_limit.ok) << at_limit.text;
   EXPECT_TRUE(std::filesystem::is_regular_file(at_limit.text));
 
   for (const std::size_t depth : {std::size_t{128}, million}) {
-    const auto beyond = answer_of(
-        "export_bug_bundle", test_support::arguments_with(
-                                 "resultJson", std::string(depth, '[') + std::string(depth, ']')));
+    const auto beyond =
+        answer_of("export_bug_bundle",
+                  test_support::arguments_with("resultJson",
+                                               std::string(depth, '[') + std::string(depth, ']')),
+                  root_);
     EXPECT_FALSE(beyond.ok);
     EXPECT_EQ(beyond.text, "Invalid result payload: recursion limit exceeded at line 1 column 128");
   }

@@ -12,11 +12,13 @@
 #include "desktop/json/json_text.h"
 #include "desktop/json/json_value.h"
 #include "tests/desktop/temporary_folder.h"
+#include "tests/support/page_request.h"
+#include "tests/support/statement_generator.h"
 
 namespace pennywhistle::desktop {
 namespace {
 
-using PennywhistleInvoke = TemporaryFolderTest;
+using PennywhistleInvoke = ScratchFolderTest;
 
 struct Line {
   std::string input;
@@ -24,28 +26,57 @@ struct Line {
   std::string answer;
 };
 
-// Runs the harness over the inputs, one per line, and gives its output lines.
-std::vector<std::string> run_harness(const std::filesystem::path& folder,
-                                     const std::vector<Line>& lines) {
-  const auto script = folder / "script.jsonl";
-  {
-    std::ofstream file(script, std::ios::binary);
-    for (const auto& line : lines) {
-      file << line.input << '\n';
-    }
-  }
-  const std::string command =
-      std::string("'") + PENNYWHISTLE_INVOKE + "' < '" + script.string() + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr);
+// How a shell command ended and what it wrote to its standard output.
+struct Finished {
+  int status = 0;
   std::string output;
+};
+
+Finished run_shell(const std::string& command) {
+  Finished finished;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  EXPECT_NE(pipe, nullptr) << command;
+  if (pipe == nullptr) {
+    return finished;
+  }
   char buffer[4096];
   while (const auto count = std::fread(buffer, 1, sizeof buffer, pipe)) {
-    output.append(buffer, count);
+    finished.output.append(buffer, count);
   }
-  const int status = ::pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  finished.status = ::pclose(pipe);
+  return finished;
+}
 
+std::string quoted(const std::filesystem::path& path) {
+  return "'" + path.string() + "'";
+}
+
+// Writes the inputs, one per line, into a script in `folder` and gives its path.
+std::filesystem::path write_script(const std::filesystem::path& folder,
+                                   const std::vector<std::string>& inputs) {
+  const auto script = folder / "script.jsonl";
+  std::ofstream file(script, std::ios::binary);
+  for (const auto& input : inputs) {
+    file << input << '\n';
+  }
+  return script;
+}
+
+// Runs the harness over the inputs, one per line, with the system temporary folder named
+// `temporary`, and gives its output lines.
+std::vector<std::string> run_harness(const std::filesystem::path& folder,
+                                     const std::filesystem::path& temporary,
+                                     const std::vector<Line>& lines) {
+  std::vector<std::string> inputs;
+  for (const auto& line : lines) {
+    inputs.push_back(line.input);
+  }
+  const auto finished =
+      run_shell("TMPDIR=" + quoted(temporary) + " " + quoted(PENNYWHISTLE_INVOKE) + " < " +
+                quoted(write_script(folder, inputs)));
+  EXPECT_TRUE(WIFEXITED(finished.status) && WEXITSTATUS(finished.status) == 0) << finished.status;
+
+  const std::string& output = finished.output;
   std::vector<std::string> answers;
   std::size_t start = 0;
   while (start < output.size()) {
@@ -86,7 +117,7 @@ TEST_F(PennywhistleInvoke, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
        literal(R"({"ok":false,"answer":"Invalid request JSON: missing field `outputFormat` at )"
                R"(line 1 column 21"})")},
       {R"({"command":"export_bug_bundle","args":{"resultJson":"{\"b\":\"tab\\there\",\"a\":[]}"}})",
-       literal(R"({"ok":true,"answer":")") + literal(root_.string()) +
+       literal(R"({"ok":true,"answer":")") + literal((root_ / "missing").string()) +
            R"(/pennywhistle/bug-report-[0-9]{8}-[0-9]{6}\.json"\})"},
       {R"({"command":"convert_payload","args":{"requestJson":"[\"csv\",\"qbo\",)"
        R"(\"date,description,amount\\n2024-01-15,Coffee,-4.50\\n\",null,[[],[],[]],true]"}})",
@@ -98,7 +129,8 @@ TEST_F(PennywhistleInvoke, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
       {"  {\"args\" : {\"resultJson\" : \"1\"} , \"command\" : \"export_bug_bundle\"}\r",
        literal(R"({"ok":true,"answer":")") + ".*" + literal(R"(.json"})")},
   };
-  const auto answers = run_harness(root_, lines);
+  // The temporary folder is made on the first save.
+  const auto answers = run_harness(root_, root_ / "missing", lines);
   ASSERT_EQ(answers.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_TRUE(std::regex_match(answers[i], std::regex(lines[i].answer)))
@@ -123,7 +155,8 @@ TEST_F(PennywhistleInvoke, ReadsALongLineAndWritesALongAnswerWhole) {
   line += "}}";
   ASSERT_GT(line.size(), std::size_t{1} << 19);
 
-  const auto answers = run_harness(root_, {{line, ""}, {R"({"command":"diagnostics"})", ""}});
+  const auto answers =
+      run_harness(root_, root_, {{line, ""}, {R"({"command":"diagnostics"})", ""}});
   ASSERT_EQ(answers.size(), 2u);
   const auto outer = parse_json_value(answers[0]);
   ASSERT_TRUE(outer.has_value()) << outer.error();
@@ -140,6 +173,48 @@ TEST_F(PennywhistleInvoke, ReadsALongLineAndWritesALongAnswerWhole) {
   const auto& output = std::get<std::string>(fields.at("output").data);
   EXPECT_EQ(core::count_occurrences(output, "<STMTTRN>"), rows);
   EXPECT_TRUE(answers[1].starts_with(R"({"ok":true,"answer":"{\"appVersion\")")) << answers[1];
+}
+
+// Answers that cannot be written end the run with the reason on standard error and a failing
+// status, whether nothing at all or only the first 64 KiB could be written.
+TEST_F(PennywhistleInvoke, FailsWhenItsAnswersCannotBeWritten) {
+  const std::string small = R"({"command":"diagnostics","args":{}})";
+  std::string big = R"({"command":"convert_payload","args":)";
+  big += test_support::arguments_with(
+      "requestJson", test_support::page_request_json(
+                         core::InputFormat::csv, core::OutputFormat::qbo,
+                         test_support::generate_statement(core::InputFormat::csv, 2000)));
+  big += "}";
+  struct Case {
+    std::string_view name;
+    std::string input;
+    // Runs before the harness in the same shell, whose standard output goes to `output`.
+    std::string_view limit;
+    std::string output;
+    std::string_view reason;
+  };
+  const auto limited = (root_ / "limited.jsonl").string();
+  // A file may grow to 64 KiB; a larger write fails with EFBIG instead of raising SIGXFSZ.
+  constexpr std::string_view first_64_kib = "trap '' XFSZ; ulimit -f 128; ";
+  const Case cases[] = {
+      {"small answer, full disk", small, "", "/dev/full", "No space left on device (os error 28)"},
+      {"large answer, full disk", big, "", "/dev/full", "No space left on device (os error 28)"},
+      {"large answer, disk full after 64 KiB", big, first_64_kib, limited,
+       "File too large (os error 27)"},
+  };
+  for (const auto& c : cases) {
+    const auto script = write_script(root_, {c.input, small});
+    // Standard error reaches the pipe; standard output goes to the file.
+    const auto finished =
+        run_shell(std::string(c.limit) + "TMPDIR=" + quoted(root_) + " " +
+                  quoted(PENNYWHISTLE_INVOKE) + " < " + quoted(script) + " 2>&1 > " + c.output);
+    EXPECT_TRUE(WIFEXITED(finished.status) && WEXITSTATUS(finished.status) == 1)
+        << c.name << ": " << finished.status;
+    EXPECT_EQ(finished.output,
+              "pennywhistle-invoke: writing the answers failed: " + std::string(c.reason) + "\n")
+        << c.name;
+  }
+  EXPECT_EQ(std::filesystem::file_size(limited), std::size_t{64} << 10);
 }
 
 }  // namespace
