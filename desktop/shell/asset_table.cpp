@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/ascii.h"
 #include "desktop/shell/content_type.h"
+#include "desktop/shell/percent_decoding.h"
 
 namespace pennywhistle::desktop {
 
@@ -23,20 +23,7 @@ const EmbeddedAsset* asset_with_key(std::span<const EmbeddedAsset> assets, std::
 }  // namespace
 
 std::string normalize_asset_path(std::string_view request_path) {
-  std::string path;
-  path.reserve(request_path.size());
-  for (std::size_t i = 0; i < request_path.size(); ++i) {
-    // A "%" not followed by two hex digits stays as it is.
-    if (request_path[i] == '%' && i + 2 < request_path.size() &&
-        core::hex_digit_value(request_path[i + 1]) >= 0 &&
-        core::hex_digit_value(request_path[i + 2]) >= 0) {
-      path += static_cast<char>(core::hex_digit_value(request_path[i + 1]) * 16 +
-                                core::hex_digit_value(request_path[i + 2]));
-      i += 2;
-    } else {
-      path += request_path[i];
-    }
-  }
+  std::string path = percent_decode(request_path);
   if (path.ends_with('/')) {
     path.pop_back();
   }

@@ -3,6 +3,7 @@
 #include "desktop/shell/app_scheme.h"
 #include "desktop/shell/asset_table.h"
 #include "desktop/shell/gtk/gtk_parts.h"
+#include "desktop/shell/page_policy.h"
 
 namespace pennywhistle::desktop {
 
@@ -21,6 +22,11 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  // The headers replace any the response holds, so they go first.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, std::string(content_security_policy_header).c_str(),
+                              std::string(content_security_policy).c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_response_set_content_type(response, std::string(served->content_type).c_str());
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);

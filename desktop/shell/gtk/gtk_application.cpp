@@ -1,7 +1,7 @@
 // The window on GTK 3 and WebKitGTK: one top-level window holding one web view that shows the
-// embedded page under the application's scheme and cannot leave it. A test build compiled with
-// PENNYWHISTLE_ALLOW_AUTOMATION also lets WebDriver drive that web view; the product has no such
-// switch.
+// embedded page under the application's scheme, cannot leave it and loads nothing from elsewhere.
+// A test build compiled with PENNYWHISTLE_ALLOW_AUTOMATION also lets WebDriver drive that web
+// view; the product has no such switch.
 #include <gtk/gtk.h>
 
 #include <string>
@@ -26,6 +26,7 @@ struct Window {
   const ShellBuilder* builder;
   const AppContext* context;
   WebKitWebContext* web_context;
+  WebKitUserContentFilter* request_filter;
   WebKitWebView* web_view = nullptr;
   ChannelEnds channel{};
 };
@@ -72,6 +73,7 @@ void create_window(Window& window) {
   const AppConfig& config = window.context->config;
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
+  webkit_user_content_manager_add_filter(content, window.request_filter);
   window.web_view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", window.web_context, "user-content-manager",
                    content, "is-controlled-by-automation", controlled_by_automation, nullptr));
@@ -134,7 +136,11 @@ std::expected<int, std::string> run_application(const ShellBuilder& builder,
     return std::unexpected(std::string("cannot open a display"));
   }
 
-  Window window{&builder, &context, webkit_web_context_new()};
+  const auto request_filter = compile_request_filter(context.config.identity.identifier);
+  if (!request_filter) {
+    return std::unexpected(request_filter.error());
+  }
+  Window window{&builder, &context, webkit_web_context_new(), *request_filter};
   register_asset_scheme(window.web_context, context);
   g_signal_connect(window.web_context, "download-started", G_CALLBACK(refuse_download), nullptr);
 #if defined(PENNYWHISTLE_ALLOW_AUTOMATION)
@@ -146,6 +152,7 @@ std::expected<int, std::string> run_application(const ShellBuilder& builder,
   // The window is made at the loop's first turn.
   g_idle_add(create_window_at_first_turn, &window);
   gtk_main();
+  webkit_user_content_filter_unref(*request_filter);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // The pieces of the GTK and WebKitGTK window that the application assembles: the private scheme
-// serving the embedded page, the command channel's message handler, and opening with the system.
+// serving the embedded page, the command channel's message handler, the filter that refuses
+// requests to other origins, and opening with the system.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -29,6 +30,11 @@ void install_command_channel(WebKitUserContentManager* content, ChannelEnds& end
 
 // Bytes that own the text's buffer, so a large text reaches WebKit without a copy.
 GBytes* bytes_taking(std::string text);
+
+// The request filter (see page_policy.h), compiled into a folder of that name under the user's
+// cache folder, waited for; the caller owns the filter.
+std::expected<WebKitUserContentFilter*, std::string> compile_request_filter(
+    std::string_view cache_folder_name);
 
 // The system's default handler for the address's scheme, through GIO; no shell command.
 std::expected<void, std::string> open_with_system(std::string_view address);

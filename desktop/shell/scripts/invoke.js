@@ -11,6 +11,16 @@
   const NativePromise = Promise;
   const asText = String;
 
+  // What was thrown, as text: a value whose own conversion throws (or throws something that
+  // cannot be turned into text either) still leaves the promise rejecting with a string.
+  function describe(value) {
+    try {
+      return asText(value);
+    } catch {
+      return 'a value without a text form';
+    }
+  }
+
   // The web view drops a message it cannot carry (a function, a symbol, nesting too deep for it)
   // without ever answering it, so the arguments travel as JSON text made here, and arguments that
   // have no JSON form are refused here with a text of their own.
@@ -20,7 +30,7 @@
     try {
       text = toJson(args === undefined ? {} : args);
     } catch (failure) {
-      throw `${refusal}: ${asText(failure)}`;
+      throw `${refusal}: ${describe(failure)}`;
     }
     if (typeof text !== 'string') {
       throw refusal;
@@ -30,11 +40,16 @@
 
   function invoke(command, args) {
     return new NativePromise((resolve) => {
-      const name = asText(command);
+      let name;
+      try {
+        name = asText(command);
+      } catch (failure) {
+        throw `the command name cannot be turned into text: ${describe(failure)}`;
+      }
       resolve(post({ command: name, argsJson: argumentsJson(name, args), key }));
     }).then(
       (answer) => (answer.ok ? answer.text : NativePromise.reject(answer.text)),
-      (failure) => NativePromise.reject(asText(failure)),
+      (failure) => NativePromise.reject(describe(failure)),
     );
   }
 

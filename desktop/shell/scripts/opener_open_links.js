@@ -2,8 +2,9 @@
 // listeners, and stands back when the click is already cancelled. A primary click without Meta or
 // Alt on a link whose target is "_blank", or on any link with Ctrl or Shift held, whose scheme is
 // http, https, mailto or tel, is cancelled and the opener plug-in opens the address with the
-// system. The answer is not awaited.
-(function () {
+// system, unless the address asks a mail program to attach a file. The answer is not awaited. The
+// shell calls this function with that attachment rule.
+(function (asksToAttach) {
   'use strict';
   const schemes = ['http:', 'https:', 'mailto:', 'tel:'];
 
@@ -21,10 +22,10 @@
     } catch {
       return;
     }
-    if (!schemes.includes(url.protocol)) {
+    if (!schemes.includes(url.protocol) || asksToAttach(url.href)) {
       return;
     }
     event.preventDefault();
     window.pennywhistle.invoke('plugin:opener|open_url', { url: url.href }).catch(() => {});
   });
-})();
+})

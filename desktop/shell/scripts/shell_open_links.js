@@ -1,7 +1,8 @@
 // The shell plug-in's page script: a click on a link whose target is "_blank" and whose address
 // begins with http://, https://, mailto: or tel: is cancelled, and the shell plug-in opens the
-// address with the system. The answer is not awaited.
-(function () {
+// address with the system, unless the address asks a mail program to attach a file. The answer is
+// not awaited. The shell calls this function with that attachment rule.
+(function (asksToAttach) {
   'use strict';
   const prefixes = ['http://', 'https://', 'mailto:', 'tel:'];
 
@@ -14,7 +15,12 @@
       return;
     }
     const address = link.href;
-    if (address && prefixes.some((prefix) => address.startsWith(prefix)) && link.target === '_blank') {
+    if (
+      address &&
+      prefixes.some((prefix) => address.startsWith(prefix)) &&
+      !asksToAttach(address) &&
+      link.target === '_blank'
+    ) {
       window.pennywhistle.invoke('plugin:shell|open', { path: address }).catch(() => {});
       event.preventDefault();
     }
@@ -29,4 +35,4 @@
   } else {
     attach();
   }
-})();
+})

@@ -9,6 +9,7 @@
 #include "desktop/shell/app_scheme.h"
 #include "desktop/shell/command_channel.h"
 #include "desktop/shell/embedded_assets.h"
+#include "tests/desktop/shell/mail_addresses.h"
 
 namespace pennywhistle::desktop {
 namespace {
@@ -170,6 +171,24 @@ TEST_F(CommandChannel, EachOpenCommandOpensOnlyItsOwnAddresses) {
     EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.arguments;
     if (!c.opens) {
       EXPECT_TRUE(answer.text.starts_with("not allowed to open ")) << answer.text;
+    }
+  }
+}
+
+TEST_F(CommandChannel, NeitherOpenCommandHandsOnAMailAddressThatAsksForAnAttachment) {
+  for (const auto& c : mail_address_cases) {
+    const std::string address(c.address);
+    for (const auto& [command, key] :
+         {std::pair{"plugin:shell|open", "path"}, {"plugin:opener|open_url", "url"}}) {
+      opened.clear();
+      const auto answer = call(command, std::string(R"({")") + key + R"(":")" + address + "\"}");
+      if (c.opens) {
+        EXPECT_TRUE(answer.ok) << command << " " << address << ": " << answer.text;
+        EXPECT_EQ(opened, std::vector<std::string>{address}) << command;
+      } else {
+        EXPECT_EQ(answer.text, "not allowed to open " + address) << command;
+        EXPECT_TRUE(opened.empty()) << command << " " << address;
+      }
     }
   }
 }

@@ -78,6 +78,37 @@ TEST_F(InvokeScript, RefusesArgumentsWithoutJsonFormWithoutPosting) {
   EXPECT_EQ(js_.evaluate("posted.length"), "0");
 }
 
+// Whatever a command name's or an argument's conversion throws, the promise rejects with a text,
+// and nothing is posted.
+TEST_F(InvokeScript, RejectsWithATextWhateverAConversionThrows) {
+  struct Case {
+    std::string_view command;
+    std::string_view args;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"{ toString() { throw 5; } }", "{}", "the command name cannot be turned into text: 5"},
+      {"{ toString() { throw { toString() { throw 5; } }; } }", "{}",
+       "the command name cannot be turned into text: a value without a text form"},
+      {"{ toString() { throw {}; } }", "{}",
+       "the command name cannot be turned into text: [object Object]"},
+      {"{ toString() { throw undefined; } }", "{}",
+       "the command name cannot be turned into text: undefined"},
+      {"{ toString() { throw 'no name'; } }", "{}",
+       "the command name cannot be turned into text: no name"},
+      {"'diagnostics'", "{ toJSON() { throw { toString() { throw 5; } }; } }",
+       "the arguments of command `diagnostics` cannot be turned into JSON: a value without a text "
+       "form"},
+  };
+  for (const auto& c : cases) {
+    js_.evaluate("call(" + std::string(c.command) + ", " + std::string(c.args) + ");");
+    EXPECT_EQ(js_.evaluate("JSON.stringify(settled)"),
+              R"(["rejected","string",")" + std::string(c.text) + "\"]")
+        << c.command << " " << c.args;
+  }
+  EXPECT_EQ(js_.evaluate("posted.length"), "0");
+}
+
 // A page script that swaps the handler's postMessage (or what a call of it could go through) after
 // the invoke script started must not see the key.
 TEST(InvokeScriptAgainstThePage, KeepsItsOwnPostMessage) {

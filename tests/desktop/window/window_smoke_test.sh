@@ -12,35 +12,8 @@ product=$1
 automation=$2
 close_window=$3
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/window_session.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Waits up to 20 s for a process that is not our child to end.
-await_end() {
-  for ((i = 0; i < 200; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  fail "process $1 is still running after its window closed"
-}
-
-# The web view's profile data goes to the scratch folder, not the user's.
-export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
-# A download, which the window must never make, would land here.
-mkdir -p "$work/config" "$work/downloads"
-echo "XDG_DOWNLOAD_DIR=\"$work/downloads\"" >"$work/config/user-dirs.dirs"
-# The GTK libraries leak at exit by design; a sanitizer build must not count that.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 echo "== without a display"
 set +e
@@ -51,19 +24,7 @@ set -e
 grep -q "display" "$work/stderr" || fail "no reason on standard error: $(cat "$work/stderr")"
 
 echo "== private X server"
-Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for ((i = 0; i < 100; i++)); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
-
-find_window() {
-  timeout 60 xdotool search --sync --onlyvisible --name '^Pennywhistle$' | head -1
-}
+start_private_display
 
 echo "== the product opens its window and closes"
 "$product" 2>"$work/product.log" &
@@ -83,44 +44,14 @@ set -e
 [[ $code == 0 ]] || fail "closing the window ended the product with $code: $(cat "$work/product.log")"
 
 echo "== WebDriver drives the automation build"
-port=0
-for ((attempt = 0; attempt < 5; attempt++)); do
-  port=$((20000 + (RANDOM % 20000)))
-  WebKitWebDriver --port="$port" >"$work/driver.log" 2>&1 &
-  driver=$!
-  for ((i = 0; i < 50; i++)); do
-    curl -s "http://127.0.0.1:$port/status" 2>/dev/null | jq -e .value.ready >/dev/null && break 2
-    kill -0 "$driver" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$driver" 2>/dev/null || true
-done
-pids+=("$driver")
-curl -s "http://127.0.0.1:$port/status" | jq -e .value.ready >/dev/null ||
-  fail "WebKitWebDriver did not start: $(cat "$work/driver.log")"
+start_webdriver_session "$automation"
 
-webdriver() { # METHOD PATH [BODY]
-  curl -sS --max-time 60 -X "$1" "http://127.0.0.1:$port$2" -H 'Content-Type: application/json' \
-    ${3:+-d "$3"}
-}
-session=$(webdriver POST /session "$(jq -n --arg binary "$automation" \
-  '{capabilities: {alwaysMatch: {"webkitgtk:browserOptions": {binary: $binary, args: []}}}}')" |
-  tee "$work/session.json" | jq -r .value.sessionId)
-[[ $session != null && -n $session ]] ||
-  fail "no WebDriver session: $(cat "$work/session.json" "$work/driver.log")"
-in_page() { # async script; its result as compact JSON
-  webdriver POST "/session/$session/execute/async" "$(jq -n --arg script "$1" '{script: $script, args: []}')" |
-    jq -c .value
-}
 # The page's call: {ok, type, text} once the promise settles.
 invoke() {
   in_page "const done = arguments[arguments.length - 1];
     window.pennywhistle.invoke($1).then(
       (text) => done({ ok: true, type: typeof text, text }),
       (text) => done({ ok: false, type: typeof text, text }));"
-}
-expect() { # WHAT ACTUAL EXPECTED
-  [[ $2 == "$3" ]] || fail "$1: got $2, expected $3"
 }
 
 window=$(find_window)
@@ -178,12 +109,6 @@ expect "the invoke function's own postMessage" "$(in_page "const done = argument
     done([stolen.length, text]);
   });")" '[0,"0.1.0"]'
 
-# Waits until CONDITION (a script expression) holds in the page, then answers EXPRESSION.
-in_page_once() { # CONDITION EXPRESSION
-  in_page "const done = arguments[arguments.length - 1];
-    const settle = (left) => ($1) ? done($2) : left > 0 ? setTimeout(() => settle(left - 1), 50) : done(null);
-    settle(600);"
-}
 echo "== the page converts through the real channel and changes route in place"
 in_page "document.querySelector('button[type=submit]').click(); arguments[0]();" >/dev/null
 expect "counts after the page's own conversion" \
@@ -238,7 +163,6 @@ expect "address after the context menu" "$(webdriver GET "/session/$session/url"
   "pennywhistle://localhost/"
 
 echo "== closing the automation build's window ends it"
-webdriver DELETE "/session/$session/window" >/dev/null
-await_end "$automation_pid"
+close_session_window "$automation_pid"
 webdriver DELETE "/session/$session" >/dev/null || true
 echo "PASS"

@@ -1,0 +1,12 @@
+// Percent-decoding of the texts that addresses carry: a request path, a query's parameter name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pennywhistle::desktop {
+
+// Every "%" followed by two hex digits becomes that byte; any other "%" stays as it is.
+[[nodiscard]] std::string percent_decode(std::string_view text);
+
+}  // namespace pennywhistle::desktop

@@ -1,0 +1,104 @@
+# Shared by the window tests (sourced): a scratch folder that goes at exit with every process
+# started, a private X server, and a WebDriver session on the build of the shell that WebDriver may
+# drive, with helpers that run scripts in its page.
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+expect() { # WHAT ACTUAL EXPECTED
+  [[ $2 == "$3" ]] || fail "$1: got $2, expected $3"
+}
+
+# The web view's profile data goes to the scratch folder, not the user's.
+export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+# A download, which the window must never make, would land here.
+mkdir -p "$work/config" "$work/downloads"
+echo "XDG_DOWNLOAD_DIR=\"$work/downloads\"" >"$work/config/user-dirs.dirs"
+# The GTK libraries leak at exit by design; a sanitizer build must not count that.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+# Starts Xvfb and points DISPLAY at it.
+start_private_display() {
+  Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -1 "$work/display")"
+  unset WAYLAND_DISPLAY
+}
+
+webdriver() { # METHOD PATH [BODY]
+  curl -sS --max-time 60 -X "$1" "http://127.0.0.1:$port$2" -H 'Content-Type: application/json' \
+    ${3:+-d "$3"}
+}
+
+# Starts WebKitWebDriver and a session on BINARY; sets port and session.
+start_webdriver_session() { # BINARY
+  port=0
+  for ((attempt = 0; attempt < 5; attempt++)); do
+    port=$((20000 + (RANDOM % 20000)))
+    WebKitWebDriver --port="$port" >"$work/driver.log" 2>&1 &
+    driver=$!
+    for ((i = 0; i < 50; i++)); do
+      curl -s "http://127.0.0.1:$port/status" 2>/dev/null | jq -e .value.ready >/dev/null && break 2
+      kill -0 "$driver" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$driver" 2>/dev/null || true
+  done
+  pids+=("$driver")
+  curl -s "http://127.0.0.1:$port/status" | jq -e .value.ready >/dev/null ||
+    fail "WebKitWebDriver did not start: $(cat "$work/driver.log")"
+  session=$(webdriver POST /session "$(jq -n --arg binary "$1" \
+    '{capabilities: {alwaysMatch: {"webkitgtk:browserOptions": {binary: $binary, args: []}}}}')" |
+    tee "$work/session.json" | jq -r .value.sessionId) || true
+  [[ $session != null && -n $session ]] ||
+    fail "no WebDriver session: $(cat "$work/session.json" "$work/driver.log")"
+}
+
+in_page() { # async script; its result as compact JSON
+  webdriver POST "/session/$session/execute/async" "$(jq -n --arg script "$1" '{script: $script, args: []}')" |
+    jq -c .value
+}
+
+# Waits until CONDITION (a script expression) holds in the page, then answers EXPRESSION.
+in_page_once() { # CONDITION EXPRESSION
+  in_page "const done = arguments[arguments.length - 1];
+    const settle = (left) => ($1) ? done($2) : left > 0 ? setTimeout(() => settle(left - 1), 50) : done(null);
+    settle(600);"
+}
+
+# Waits up to 20 s for a process that is not our child to end.
+await_end() {
+  for ((i = 0; i < 200; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  fail "process $1 is still running after its window closed"
+}
+
+# Closes the session's window and waits until the program and its web and network processes,
+# which still write to the scratch folder, have ended.
+close_session_window() { # PROGRAM-PID
+  local ended=("$1")
+  mapfile -t -O 1 ended < <(pgrep -P "$1")
+  webdriver DELETE "/session/$session/window" >/dev/null
+  for pid in "${ended[@]}"; do await_end "$pid"; done
+}
+
+find_window() {
+  timeout 60 xdotool search --sync --onlyvisible --name '^Pennywhistle$' | head -1
+}
