@@ -23,6 +23,7 @@
 
 #include "bench/cold_run.h"
 #include "bench/process_memory.h"
+#include "core/text.h"
 #include "tests/support/page_request.h"
 #include "tests/support/statement_generator.h"
 
@@ -100,18 +101,9 @@ std::string read_file(const std::string& path) {
   return std::move(text).str();
 }
 
-std::size_t occurrences(std::string_view text, std::string_view needle) {
-  std::size_t found = 0;
-  for (std::size_t at = text.find(needle); at != std::string_view::npos;
-       at = text.find(needle, at + needle.size())) {
-    ++found;
-  }
-  return found;
-}
-
 Counter counting(std::string needle) {
   return [needle = std::move(needle)](const std::string& output) {
-    return std::optional<std::size_t>(occurrences(output, needle));
+    return std::optional<std::size_t>(core::count_occurrences(output, needle));
   };
 }
 
