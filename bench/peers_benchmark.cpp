@@ -5,7 +5,9 @@
 // them meet the same moments of a busy machine. Each program's output is counted, to show that it
 // read every transaction. A program that is not installed is skipped with a note.
 //
-// Usage: pennywhistle-bench-peers [--count 53000] [--runs 3] [--folder path]
+// Usage: pennywhistle-bench-peers [--count 53000] [--runs 3] [--folder path] [--peers yes|no]
+// --peers no runs only the harness (the smoke test, which must not depend on what else is on the
+// machine).
 // The statement, the harness's input lines and every program's output go to the folder, which is
 // kept; without --folder a fresh one under /tmp is used and removed at the end.
 #include <stdlib.h>
@@ -37,6 +39,7 @@ struct Options {
   std::size_t count = 53'000;
   int runs = 3;
   std::string folder;
+  bool with_peers = true;
 };
 
 // Transactions found in a program's output, or nothing when the output is not a success.
@@ -75,6 +78,8 @@ std::optional<Options> read_options(int argc, char** argv) {
       options.runs = std::max(1, std::stoi(value));
     } else if (name == "--folder") {
       options.folder = value;
+    } else if (name == "--peers" && (value == "yes" || value == "no")) {
+      options.with_peers = value == "yes";
     } else {
       return std::nullopt;
     }
@@ -149,12 +154,16 @@ Contender peer(std::string label, std::string package, const std::string& folder
 }
 
 std::vector<Contender> contenders(const std::string& folder, const std::string& statement,
-                                  const std::string& with_rules, const std::string& without_rules) {
+                                  const std::string& with_rules, const std::string& without_rules,
+                                  bool with_peers) {
   std::vector<Contender> all;
   all.push_back(
       harness_on("pennywhistle-invoke, OFX to QBO, the page's rules", folder, with_rules, "rules"));
   all.push_back(
       harness_on("pennywhistle-invoke, OFX to QBO, no rules", folder, without_rules, "plain"));
+  if (!with_peers) {
+    return all;
+  }
 
   Contender aqbanking = peer("aqbanking-cli import (OFX importer, to its context file)",
                              "aqbanking-tools", folder, "aqbanking");
@@ -215,7 +224,8 @@ int main(int argc, char** argv) {
   namespace support = pennywhistle::test_support;
   const auto options = read_options(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: %s [--count N] [--runs K] [--folder path]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--count N] [--runs K] [--folder path] [--peers yes|no]\n",
+                 argv[0]);
     return 2;
   }
   std::string folder = options->folder;
@@ -259,7 +269,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Contender> all =
-      contenders(folder, statement_path, with_rules_path, without_rules_path);
+      contenders(folder, statement_path, with_rules_path, without_rules_path, options->with_peers);
   std::vector<Outcome> outcomes(all.size());
   for (std::size_t c = 0; c < all.size(); ++c) {
     outcomes[c].installed = installed(all[c]);
