@@ -295,9 +295,10 @@ int main(int argc, char** argv) {
   }
 
   std::printf(
-      "One OFX 1.02 statement of %zu transactions (%.1f MB, %s), each program in a fresh "
+      "One OFX 1.02 statement of %zu transactions (%.1f MB%s), each program in a fresh "
       "process, the fastest of %d; one page fault costs %.2f us here\n\n",
-      options->count, megabytes(statement_bytes), statement_path.c_str(), options->runs,
+      options->count, megabytes(statement_bytes),
+      options->folder.empty() ? "" : (", kept as " + statement_path).c_str(), options->runs,
       page_fault_microseconds());
   std::printf(
       "| program | transactions read | exit status | s | us per transaction | processor s | peak "
