@@ -286,9 +286,7 @@ int main(int argc, char** argv) {
             "requestJson",
             pennywhistle::test_support::page_request_json(format, options->output, statement));
       }
-      std::string line;
-      line.reserve(arguments.size() + 64);
-      line.append(R"({"command":"convert_payload","args":)").append(arguments).append("}\n");
+      const std::string line = convert_payload_line(arguments);
       const std::string word(pennywhistle::core::input_format_word(format));
       if (!options->save_lines_folder.empty()) {
         const std::string path =
