@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "core/utf8.h"
 
@@ -34,9 +36,10 @@ constexpr std::uint32_t bounded_heap_limit_kib = 64 * 1024;
 // The attempt limits alone let a pattern spend just under them at every start position of a long
 // subject, and they do not count a single item's scan of the subject at all. So the work over the
 // whole subject is bounded as well: one unit per pattern item tried (the engine's automatic
-// callouts) plus one per character between the positions of consecutive items. That leaves room
-// for every sensible pattern, takes about a second for a statement of a megabyte, and never grows
-// faster than the subject.
+// callouts) plus one per character between the positions of consecutive items, or, when more,
+// the characters the item tried before must take before it can fail. That leaves room for every
+// sensible pattern, takes about a second for a statement of a megabyte, and never grows faster
+// than the subject.
 constexpr std::uint64_t bounded_work_floor = 100'000'000;
 constexpr std::uint64_t bounded_work_per_byte = 128;
 
@@ -117,13 +120,66 @@ std::optional<std::string> repeated_group_name(const pcre2_code* code) {
   return std::nullopt;
 }
 
+// The distance between two steps misses what an item scans before it fails: a{65535} gives up
+// only at its last character. So each item is charged at least its shortest match, as the engine
+// finds it for the item compiled alone; what does not compile alone, such as the opening of a
+// group, takes nothing, since the items inside have steps of their own.
+std::uint32_t shortest_match(std::string_view item) {
+  if (item.empty()) {
+    return 0;
+  }
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(item.data()), item.size(),
+                                   options_for(MatchWork::unbounded), &error, &offset, nullptr);
+  if (code == nullptr) {
+    return 0;
+  }
+  std::uint32_t length = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &length);
+  pcre2_code_free(code);
+  return length;
+}
+
+struct ItemScan {
+  std::string_view pattern;
+  // By the position where an item begins in the pattern.
+  std::vector<std::uint32_t> widths;
+  std::vector<bool> measured;
+  // \X{2} and more: a cluster may run to the end of the subject, so no width bounds the scan.
+  bool repeated_cluster = false;
+};
+
+int measure_item(pcre2_callout_enumerate_block* step, void* data) {
+  auto& scan = *static_cast<ItemScan*>(data);
+  const std::size_t position = step->pattern_position;
+  // The items of a counted group come once per copy.
+  if (scan.measured[position]) {
+    return 0;
+  }
+  scan.measured[position] = true;
+  const std::string_view item = scan.pattern.substr(position, step->next_item_length);
+  scan.widths[position] = shortest_match(item);
+  scan.repeated_cluster =
+      scan.repeated_cluster || (item.starts_with("\\X") && scan.widths[position] > 1);
+  return 0;
+}
+
+ItemScan scan_items(const pcre2_code* code, std::string_view pattern) {
+  ItemScan scan{pattern, std::vector<std::uint32_t>(pattern.size() + 1),
+                std::vector<bool>(pattern.size() + 1)};
+  pcre2_callout_enumerate(code, measure_item, &scan);
+  return scan;
+}
+
 }  // namespace
 
 void Regex::CodeDeleter::operator()(pcre2_real_code_8* code) const {
   pcre2_code_free(code);
 }
 
-Regex::Regex(pcre2_real_code_8* code, MatchWork work) : code_(code), work_(work) {
+Regex::Regex(pcre2_real_code_8* code, MatchWork work, std::vector<std::uint32_t> item_widths)
+    : code_(code), work_(work), item_widths_(std::move(item_widths)) {
   // Without JIT support the interpreter serves; the results are the same.
   pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE);
 }
@@ -137,7 +193,9 @@ Regex Regex::program_pattern(std::string_view pattern, MatchWork work) {
     std::fprintf(stderr, "built-in pattern refused: %s\n", engine_message(error).c_str());
     std::abort();
   }
-  return Regex(code, work);
+  return Regex(
+      code, work,
+      work == MatchWork::bounded ? scan_items(code, pattern).widths : std::vector<std::uint32_t>{});
 }
 
 std::expected<Regex, std::string> Regex::outside_pattern(std::string_view pattern) {
@@ -170,7 +228,18 @@ std::expected<Regex, std::string> Regex::outside_pattern(std::string_view patter
     // (?J) allows it, but a repeated name finds no group by name, so no value could ever be read.
     return std::unexpected("group name '" + *name + "' is used more than once");
   }
-  return Regex(owned.release(), MatchWork::bounded);
+  std::uint32_t back_reference = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_BACKREFMAX, &back_reference);
+  if (back_reference != 0) {
+    // Comparing a captured text may scan the whole subject and then fail, out of sight of the
+    // work count.
+    return std::unexpected("back references and conditions on a group are not supported");
+  }
+  ItemScan scan = scan_items(code, pattern);
+  if (scan.repeated_cluster) {
+    return std::unexpected("a repetition of \\X with a minimum above one is not supported");
+  }
+  return Regex(owned.release(), MatchWork::bounded, std::move(scan.widths));
 }
 
 std::optional<std::uint32_t> Regex::group_number(std::string_view name) const {
@@ -214,9 +283,11 @@ RegexMatches::~RegexMatches() = default;
 int RegexMatches::count_work(pcre2_callout_block* step, void* count) {
   auto& work = *static_cast<WorkCount*>(count);
   const std::size_t position = step->current_position;
-  const std::uint64_t units = 1 + (position > work.last_position ? position - work.last_position
-                                                                 : work.last_position - position);
+  const std::size_t distance =
+      position > work.last_position ? position - work.last_position : work.last_position - position;
+  const std::uint64_t units = 1 + std::max<std::uint64_t>(distance, work.last_width);
   work.last_position = position;
+  work.last_width = work.item_widths[step->pattern_position];
   if (units > work.left) {
     work.left = 0;
     return PCRE2_ERROR_MATCHLIMIT;
@@ -249,7 +320,8 @@ void RegexMatches::start_over(std::string_view valid_subject) {
   subject_ = valid_subject;
   position_ = 0;
   previous_end_.reset();
-  work_ = {std::max(bounded_work_floor, bounded_work_per_byte * subject_.size()), 0};
+  work_ = {std::max(bounded_work_floor, bounded_work_per_byte * subject_.size()), 0, 0,
+           regex_.item_widths_};
 }
 
 int RegexMatches::search(std::size_t offset) {

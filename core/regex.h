@@ -9,8 +9,10 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The engine's own types, kept out of this header.
 struct pcre2_real_code_8;
@@ -36,7 +38,9 @@ class Regex {
   static Regex program_pattern(std::string_view pattern, MatchWork work);
 
   // A pattern from outside: nesting and compiled size are bounded, and its matching is
-  // MatchWork::bounded. Fails with the engine's description of the fault.
+  // MatchWork::bounded. Fails with the engine's description of the fault, or with a sentence of
+  // our own for what no bound could hold: back references (and conditions on a group, which the
+  // engine counts with them), and a repetition of \X with a minimum above one.
   static std::expected<Regex, std::string> outside_pattern(std::string_view pattern);
 
   // The number of the capture group with this name; absent when there is none, or more than one.
@@ -47,10 +51,13 @@ class Regex {
     void operator()(pcre2_real_code_8* code) const;
   };
 
-  Regex(pcre2_real_code_8* code, MatchWork work);
+  Regex(pcre2_real_code_8* code, MatchWork work, std::vector<std::uint32_t> item_widths);
 
   std::unique_ptr<pcre2_real_code_8, CodeDeleter> code_;
   MatchWork work_ = MatchWork::unbounded;
+  // Only for a bounded pattern: by the position where an item begins in the pattern, the
+  // characters it must take before it can fail.
+  std::vector<std::uint32_t> item_widths_;
 
   friend class RegexMatches;
 };
@@ -111,10 +118,13 @@ class RegexMatches {
   std::unique_ptr<pcre2_real_match_data_8, MatchDataDeleter> match_data_;
   // Only for a bounded pattern: its limits and the counter of its work.
   std::unique_ptr<pcre2_real_match_context_8, MatchContextDeleter> match_context_;
-  // The work a bounded pattern may still do on this subject, and where its last step stood.
+  // The work a bounded pattern may still do on this subject, where its last step stood and what
+  // the item tried there must scan before it can fail.
   struct WorkCount {
     std::uint64_t left = 0;
     std::size_t last_position = 0;
+    std::uint32_t last_width = 0;
+    std::span<const std::uint32_t> item_widths;
   };
   WorkCount work_;
   static int count_work(pcre2_callout_block_8* step, void* count);

@@ -100,6 +100,17 @@ const HostileCase hostile_cases[] = {
     {"PdfTemplateThatRescansFromEveryStart", pdf_reader("regex:(?P<amount>\\d+)\\D"),
      [] { return std::string(std::size_t{1} << 20, '1'); },
      "Invalid PDF template regex: match limit exceeded"},
+    // A megabyte of "a", broken after every 29,999: the captured run compares almost whole and
+    // fails at every step of the lazy gap.
+    {"PdfTemplateWithBackReferenceOverOneMegabyte",
+     pdf_reader("regex:(a{29999})(?s:.*?)\\1x(?P<amount>\\d)"),
+     [] { return repeated(std::string(29'999, 'a') + "b", 35); },
+     "Invalid PDF template regex: back references and conditions on a group are not supported"},
+    // The same without a back reference: a counted repetition that scans and fails from every
+    // start.
+    {"PdfTemplateCountedRepetitionFailingAtItsEnd", pdf_reader("regex:a{65535}(?P<amount>\\d)"),
+     [] { return repeated(std::string(65'534, 'a') + "b", 16); },
+     "Invalid PDF template regex: match limit exceeded"},
     {"PdfTemplateNestedTenThousandDeep",
      pdf_reader("regex:" + std::string(10'000, '(') + std::string(10'000, ')')),
      [] { return std::string("x"); },

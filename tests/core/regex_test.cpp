@@ -192,6 +192,9 @@ TEST(RegexEngine, NamesGroupsAndTellsWhichTookPart) {
   EXPECT_EQ(matches.group(0), "5-z");
 }
 
+constexpr std::string_view back_reference =
+    "back references and conditions on a group are not supported";
+
 TEST(RegexEngine, RefusesOutsidePatternsWithTheEnginesDescription) {
   struct Case {
     std::string_view name;
@@ -209,6 +212,16 @@ TEST(RegexEngine, RefusesOutsidePatternsWithTheEnginesDescription) {
       {"a single code unit, which could split a character", "a\\Cb",
        "using \\C is disabled by the application"},
       {"a pattern that is not UTF-8", "a\xFF", "UTF-8 error: illegal byte (0xfe or 0xff)"},
+      // Comparing a captured text is work the bounds cannot see.
+      {"a back reference by number", "(a+)x\\1", back_reference},
+      {"a back reference by name", "(?P<d>a)(?P=d)", back_reference},
+      {"a relative back reference", "(a)\\g{-1}", back_reference},
+      {"a back reference written \\k", "(?<d>a)\\k<d>", back_reference},
+      {"a condition on a group, which the engine counts as a back reference", "(a)?(?(1)b|c)",
+       back_reference},
+      // A cluster may run to the end of the subject before the second one fails to start.
+      {"\\X at least twice", "\\X{2,}",
+       "a repetition of \\X with a minimum above one is not supported"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,6 +230,13 @@ TEST(RegexEngine, RefusesOutsidePatternsWithTheEnginesDescription) {
     EXPECT_EQ(compiled.error(), c.description);
   }
   EXPECT_TRUE(Regex::outside_pattern(std::string(250, '(') + std::string(250, ')')).has_value());
+  // Their neighbours stay: calls of a group, \X that may take a single cluster, and a letter X
+  // written in hex.
+  for (const std::string_view pattern : {"(\\d)(?1)", "(?(DEFINE)(?<d>\\d))(?&d)", "(a|b(?R))",
+                                         "\\X+", "\\X{0,3}", "\\X\\X", "\\x{58}{2}"}) {
+    SCOPED_TRACE(pattern);
+    EXPECT_TRUE(Regex::outside_pattern(pattern).has_value());
+  }
 }
 
 TEST(RegexEngine, EndsRunawayBoundedMatchingWithTheMatchLimit) {
@@ -229,6 +249,10 @@ TEST(RegexEngine, EndsRunawayBoundedMatchingWithTheMatchLimit) {
   for (int i = 0; i < 20'000; ++i) {
     many_short_runs += "aaaaaaaaaaaaaaaaaab";
   }
+  std::string runs_one_short;
+  for (int i = 0; i < 4; ++i) {
+    runs_one_short += std::string(65'534, 'a') + "b";
+  }
   const Case cases[] = {
       // One attempt alone runs past the limit of a single attempt.
       {"one long run", "(a+)+$", std::string(100'000, 'a') + "b"},
@@ -236,6 +260,8 @@ TEST(RegexEngine, EndsRunawayBoundedMatchingWithTheMatchLimit) {
       {"many short runs", "(a+)+$", many_short_runs},
       // No backtracking at all: each start position scans the rest of the word once more.
       {"one long word scanned from every start", "\\w++!", std::string(200'000, 'a') + " !"},
+      // A counted repetition scans up to its last character and fails there, from every start.
+      {"a counted repetition one short at every start", "a{65535}\\d", runs_one_short},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

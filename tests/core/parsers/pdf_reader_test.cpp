@@ -220,6 +220,8 @@ TEST(PdfTextReader, FailsWithItsThreeMessages) {
        "Invalid PDF template regex: missing closing parenthesis"},
       {"a runaway template ends with the match limit", "regex:(a+)+$", long_run,
        "Invalid PDF template regex: match limit exceeded"},
+      {"a back reference is refused before any line is read", "regex:(?P<amount>\\d)\\1", "11",
+       "Invalid PDF template regex: back references and conditions on a group are not supported"},
       {"a group name used twice is refused before any line is read",
        "regex:(?J)(?P<amount>\\d+)x|(?P<amount>\\d+)y", "5x",
        "Invalid PDF template regex: group name 'amount' is used more than once"},
