@@ -51,14 +51,15 @@ set -e
 grep -q "display" "$work/stderr" || fail "no reason on standard error: $(cat "$work/stderr")"
 
 echo "== private X server"
+# Xvfb takes a free display number and writes it once it accepts clients; the read ends early if
+# it dies first.
+mkfifo "$work/display"
 Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for ((i = 0; i < 100; i++)); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
+display=
+read -r -t 120 display <"$work/display" || true
+[[ -n $display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$display"
 unset WAYLAND_DISPLAY
 
 find_window() {
@@ -83,20 +84,27 @@ set -e
 [[ $code == 0 ]] || fail "closing the window ended the product with $code: $(cat "$work/product.log")"
 
 echo "== WebDriver drives the automation build"
-port=0
-for ((attempt = 0; attempt < 5; attempt++)); do
-  port=$((20000 + (RANDOM % 20000)))
-  WebKitWebDriver --port="$port" >"$work/driver.log" 2>&1 &
-  driver=$!
-  for ((i = 0; i < 50; i++)); do
-    curl -s "http://127.0.0.1:$port/status" 2>/dev/null | jq -e .value.ready >/dev/null && break 2
-    kill -0 "$driver" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$driver" 2>/dev/null || true
-done
+# The driver takes a free port (0) and tells no one which: it is read from the sockets it holds,
+# so a port another program holds or takes meanwhile is never ours.
+listening_port() { # PID
+  local inodes hex
+  inodes=$(find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n')
+  [[ -n $inodes ]] || return 1
+  # Local address, state (0A: listening) and inode of each IPv4 socket.
+  hex=$(awk -v inodes="$inodes" 'BEGIN { n = split(inodes, list, "\n"); for (i = 1; i <= n; i++) mine[list[i]] }
+    NR > 1 && $4 == "0A" && ($10 in mine) { split($2, address, ":"); print address[2]; exit }' "/proc/$1/net/tcp")
+  [[ -n $hex ]] && echo $((16#$hex))
+}
+WebKitWebDriver --port=0 >"$work/driver.log" 2>&1 &
+driver=$!
 pids+=("$driver")
-curl -s "http://127.0.0.1:$port/status" | jq -e .value.ready >/dev/null ||
+port=
+for ((i = 0; i < 600; i++)); do
+  port=$(listening_port "$driver") && break
+  kill -0 "$driver" 2>/dev/null || break
+  sleep 0.1
+done
+[[ -n $port ]] && curl -s "http://127.0.0.1:$port/status" | jq -e .value.ready >/dev/null ||
   fail "WebKitWebDriver did not start: $(cat "$work/driver.log")"
 
 webdriver() { # METHOD PATH [BODY]
@@ -119,6 +127,12 @@ invoke() {
       (text) => done({ ok: true, type: typeof text, text }),
       (text) => done({ ok: false, type: typeof text, text }));"
 }
+# Waits until CONDITION (a script expression) holds in the page, then answers EXPRESSION.
+in_page_once() { # CONDITION EXPRESSION
+  in_page "const done = arguments[arguments.length - 1];
+    const settle = (left) => ($1) ? done($2) : left > 0 ? setTimeout(() => settle(left - 1), 50) : done(null);
+    settle(600);"
+}
 expect() { # WHAT ACTUAL EXPECTED
   [[ $2 == "$3" ]] || fail "$1: got $2, expected $3"
 }
@@ -129,12 +143,9 @@ automation_pid=$(xdotool getwindowpid "$window")
 
 expect "page address" "$(webdriver GET "/session/$session/url" | jq -r .value)" \
   "pennywhistle://localhost/"
-in_page "const done = arguments[arguments.length - 1];
-  const ready = () => document.readyState === 'complete' ? done(true) : setTimeout(ready, 50);
-  ready();" >/dev/null
-# The page's script waits on nothing: once loaded, the converter is on screen.
-expect "the converter page" "$(in_page "arguments[0](document.querySelector('form.panel h2')?.textContent)")" \
-  '"Conversion Workspace"'
+# React draws the page in a task of its own after the document has loaded.
+expect "the converter page" "$(in_page_once "document.querySelector('form.panel h2')" \
+  "document.querySelector('form.panel h2').textContent")" '"Conversion Workspace"'
 webdriver GET "/session/$session/screenshot" | jq -r .value | base64 -d >"$work/page.png"
 # Width and height sit in the PNG header's IHDR chunk.
 expect "screenshot size" "$(od -An -tu1 -j16 -N8 "$work/page.png" | tr -s ' ')" \
@@ -178,12 +189,6 @@ expect "the invoke function's own postMessage" "$(in_page "const done = argument
     done([stolen.length, text]);
   });")" '[0,"0.1.0"]'
 
-# Waits until CONDITION (a script expression) holds in the page, then answers EXPRESSION.
-in_page_once() { # CONDITION EXPRESSION
-  in_page "const done = arguments[arguments.length - 1];
-    const settle = (left) => ($1) ? done($2) : left > 0 ? setTimeout(() => settle(left - 1), 50) : done(null);
-    settle(600);"
-}
 echo "== the page converts through the real channel and changes route in place"
 in_page "document.querySelector('button[type=submit]').click(); arguments[0]();" >/dev/null
 expect "counts after the page's own conversion" \
@@ -207,14 +212,16 @@ done
 echo "== the context menu of an outside link fetches nothing, whichever item is chosen"
 mkdir -p "$work/site"
 echo hello >"$work/site/file.txt"
-site_port=$((20000 + (RANDOM % 20000)))
-(cd "$work/site" && exec python3 -m http.server --bind 127.0.0.1 "$site_port" 2>"$work/site.log") &
+# The site takes a free port and writes it once it listens; each request it gets goes to site.log.
+mkfifo "$work/site.port"
+(cd "$work/site" && exec python3 -c 'import http.server
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), http.server.SimpleHTTPRequestHandler)
+print(server.server_address[1], flush=True)
+server.serve_forever()' >"$work/site.port" 2>"$work/site.log") &
 pids+=($!)
-for ((i = 0; i < 50; i++)); do
-  curl -s "http://127.0.0.1:$site_port/" >/dev/null && break
-  sleep 0.1
-done
-: >"$work/site.log"
+site_port=
+read -r -t 120 site_port <"$work/site.port" || true
+[[ -n $site_port ]] || fail "the outside site did not start: $(cat "$work/site.log")"
 in_page "const link = document.createElement('a');
   link.href = 'http://127.0.0.1:$site_port/file.txt';
   link.textContent = 'outside link';
@@ -222,15 +229,32 @@ in_page "const link = document.createElement('a');
   document.body.append(link);
   arguments[0]();" >/dev/null
 eval "$(xdotool getwindowgeometry --shell "$window")"
+# A menu is a window of the automation build on screen beside its own; GTK's 10 by 10 grab window
+# sits off screen at -100,-100.
+menu_shown() {
+  local shown
+  for shown in $(xdotool search --onlyvisible --pid "$automation_pid"); do
+    [[ $shown != "$window" && $(xdotool getwindowgeometry "$shown") != *"Position: -"* ]] && return 0
+  done
+  return 1
+}
+await_menu() { # shown|gone
+  for ((i = 0; i < 600; i++)); do
+    if menu_shown; then [[ $1 == shown ]] && return 0; else [[ $1 == gone ]] && return 0; fi
+    sleep 0.1
+  done
+  fail "the context menu is not $1"
+}
 # The unchanged menu offers Open Link, Open Link in New Window, Download Linked File, Copy Link
 # Address: every position is tried.
 for downs in 1 2 3 4; do
   xdotool mousemove $((X + 40)) $((Y + 30)) click 3
-  sleep 0.5
+  await_menu shown
   for ((i = 0; i < downs; i++)); do xdotool key Down; done
-  xdotool key Return Escape
-  sleep 1
+  xdotool key Return
+  await_menu gone
 done
+# Nothing can be awaited when nothing is to happen: a fetch the menu started has this long to land.
 sleep 1
 [[ ! -s $work/site.log ]] || fail "the window fetched from outside: $(cat "$work/site.log")"
 [[ -z $(ls -A "$work/downloads") ]] || fail "the window downloaded: $(ls -A "$work/downloads")"
