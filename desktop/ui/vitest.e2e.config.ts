@@ -6,6 +6,9 @@ export default defineConfig({
     include: ['../../tests/desktop/ui/e2e/**/*.test.ts'],
     testTimeout: 60_000,
     hookTimeout: 60_000,
+    // A poll waits for what the page shows, which on a busy machine can take longer than the
+    // default second: it gives up only shortly before the test would.
+    expect: { poll: { timeout: 50_000 } },
     fileParallelism: false,
   },
 });

@@ -16,7 +16,8 @@ start_private_display
 
 python3 "$(dirname "$0")/connection_log.py" "$work/server.port" "$work/server.log" &
 pids+=($!)
-for ((i = 0; i < 100; i++)); do
+# Python may be slow to start on a busy machine: up to two minutes, ended as soon as the port is there.
+for ((i = 0; i < 1200; i++)); do
   [[ -s $work/server.port ]] && break
   sleep 0.1
 done

@@ -27,16 +27,16 @@ echo "XDG_DOWNLOAD_DIR=\"$work/downloads\"" >"$work/config/user-dirs.dirs"
 # The GTK libraries leak at exit by design; a sanitizer build must not count that.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-# Starts Xvfb and points DISPLAY at it.
+# Starts Xvfb and points DISPLAY at it. Xvfb takes a free display number and writes it once it
+# accepts clients; the read ends early if it dies first.
 start_private_display() {
+  mkfifo "$work/display"
   Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
-  for ((i = 0; i < 100; i++)); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-  done
-  [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -1 "$work/display")"
+  local display=
+  read -r -t 120 display <"$work/display" || true
+  [[ -n $display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$display"
   unset WAYLAND_DISPLAY
 }
 
@@ -45,22 +45,30 @@ webdriver() { # METHOD PATH [BODY]
     ${3:+-d "$3"}
 }
 
-# Starts WebKitWebDriver and a session on BINARY; sets port and session.
+# The port a process listens on, read from the sockets it holds, so that a port another program
+# holds or takes meanwhile is never taken for its own.
+listening_port() { # PID
+  local inodes hex
+  inodes=$(find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n')
+  [[ -n $inodes ]] || return 1
+  # Local address, state (0A: listening) and inode of each IPv4 socket.
+  hex=$(awk -v inodes="$inodes" 'BEGIN { n = split(inodes, list, "\n"); for (i = 1; i <= n; i++) mine[list[i]] }
+    NR > 1 && $4 == "0A" && ($10 in mine) { split($2, address, ":"); print address[2]; exit }' "/proc/$1/net/tcp")
+  [[ -n $hex ]] && echo $((16#$hex))
+}
+
+# Starts WebKitWebDriver on a free port and a session on BINARY; sets port and session.
 start_webdriver_session() { # BINARY
-  port=0
-  for ((attempt = 0; attempt < 5; attempt++)); do
-    port=$((20000 + (RANDOM % 20000)))
-    WebKitWebDriver --port="$port" >"$work/driver.log" 2>&1 &
-    driver=$!
-    for ((i = 0; i < 50; i++)); do
-      curl -s "http://127.0.0.1:$port/status" 2>/dev/null | jq -e .value.ready >/dev/null && break 2
-      kill -0 "$driver" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$driver" 2>/dev/null || true
-  done
+  WebKitWebDriver --port=0 >"$work/driver.log" 2>&1 &
+  local driver=$!
   pids+=("$driver")
-  curl -s "http://127.0.0.1:$port/status" | jq -e .value.ready >/dev/null ||
+  port=
+  for ((i = 0; i < 600; i++)); do
+    port=$(listening_port "$driver") && break
+    kill -0 "$driver" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n $port ]] && curl -s "http://127.0.0.1:$port/status" | jq -e .value.ready >/dev/null ||
     fail "WebKitWebDriver did not start: $(cat "$work/driver.log")"
   session=$(webdriver POST /session "$(jq -n --arg binary "$1" \
     '{capabilities: {alwaysMatch: {"webkitgtk:browserOptions": {binary: $binary, args: []}}}}')" |

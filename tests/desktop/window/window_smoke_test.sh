@@ -60,12 +60,9 @@ automation_pid=$(xdotool getwindowpid "$window")
 
 expect "page address" "$(webdriver GET "/session/$session/url" | jq -r .value)" \
   "pennywhistle://localhost/"
-in_page "const done = arguments[arguments.length - 1];
-  const ready = () => document.readyState === 'complete' ? done(true) : setTimeout(ready, 50);
-  ready();" >/dev/null
-# The page's script waits on nothing: once loaded, the converter is on screen.
-expect "the converter page" "$(in_page "arguments[0](document.querySelector('form.panel h2')?.textContent)")" \
-  '"Conversion Workspace"'
+# React draws the page in a task of its own after the document has loaded.
+expect "the converter page" "$(in_page_once "document.querySelector('form.panel h2')" \
+  "document.querySelector('form.panel h2').textContent")" '"Conversion Workspace"'
 webdriver GET "/session/$session/screenshot" | jq -r .value | base64 -d >"$work/page.png"
 # Width and height sit in the PNG header's IHDR chunk.
 expect "screenshot size" "$(od -An -tu1 -j16 -N8 "$work/page.png" | tr -s ' ')" \
@@ -132,14 +129,16 @@ done
 echo "== the context menu of an outside link fetches nothing, whichever item is chosen"
 mkdir -p "$work/site"
 echo hello >"$work/site/file.txt"
-site_port=$((20000 + (RANDOM % 20000)))
-(cd "$work/site" && exec python3 -m http.server --bind 127.0.0.1 "$site_port" 2>"$work/site.log") &
+# The site takes a free port and writes it once it listens; each request it gets goes to site.log.
+mkfifo "$work/site.port"
+(cd "$work/site" && exec python3 -c 'import http.server
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), http.server.SimpleHTTPRequestHandler)
+print(server.server_address[1], flush=True)
+server.serve_forever()' >"$work/site.port" 2>"$work/site.log") &
 pids+=($!)
-for ((i = 0; i < 50; i++)); do
-  curl -s "http://127.0.0.1:$site_port/" >/dev/null && break
-  sleep 0.1
-done
-: >"$work/site.log"
+site_port=
+read -r -t 120 site_port <"$work/site.port" || true
+[[ -n $site_port ]] || fail "the outside site did not start: $(cat "$work/site.log")"
 in_page "const link = document.createElement('a');
   link.href = 'http://127.0.0.1:$site_port/file.txt';
   link.textContent = 'outside link';
@@ -147,15 +146,32 @@ in_page "const link = document.createElement('a');
   document.body.append(link);
   arguments[0]();" >/dev/null
 eval "$(xdotool getwindowgeometry --shell "$window")"
+# A menu is a window of the automation build on screen beside its own; GTK's 10 by 10 grab window
+# sits off screen at -100,-100.
+menu_shown() {
+  local shown
+  for shown in $(xdotool search --onlyvisible --pid "$automation_pid"); do
+    [[ $shown != "$window" && $(xdotool getwindowgeometry "$shown") != *"Position: -"* ]] && return 0
+  done
+  return 1
+}
+await_menu() { # shown|gone
+  for ((i = 0; i < 600; i++)); do
+    if menu_shown; then [[ $1 == shown ]] && return 0; else [[ $1 == gone ]] && return 0; fi
+    sleep 0.1
+  done
+  fail "the context menu is not $1"
+}
 # The unchanged menu offers Open Link, Open Link in New Window, Download Linked File, Copy Link
 # Address: every position is tried.
 for downs in 1 2 3 4; do
   xdotool mousemove $((X + 40)) $((Y + 30)) click 3
-  sleep 0.5
+  await_menu shown
   for ((i = 0; i < downs; i++)); do xdotool key Down; done
-  xdotool key Return Escape
-  sleep 1
+  xdotool key Return
+  await_menu gone
 done
+# Nothing can be awaited when nothing is to happen: a fetch the menu started has this long to land.
 sleep 1
 [[ ! -s $work/site.log ]] || fail "the window fetched from outside: $(cat "$work/site.log")"
 [[ -z $(ls -A "$work/downloads") ]] || fail "the window downloaded: $(ls -A "$work/downloads")"

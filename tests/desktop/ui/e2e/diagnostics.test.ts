@@ -78,7 +78,8 @@ describe('the diagnostics page', () => {
     // Coming back starts the converter afresh.
     await page.getByRole('link', { name: 'Converter' }).click();
     await expect.poll(() => pathOf(page)).toBe('/');
-    expect(await page.getByText('Run a conversion to see output, issue taxonomy, and audit trail.').count()).toBe(1);
+    // The address changes before the route is drawn.
+    await expect.poll(() => page.getByText('Run a conversion to see output, issue taxonomy, and audit trail.').count()).toBe(1);
     expect(await page.getByLabel('Auto-fix duplicate FITID').isChecked()).toBe(true);
     expect(await page.getByLabel('Rename To').inputValue()).toBe('Acme Coffee Shop');
     expect(session.server.calls.length).toBe(callsBefore);

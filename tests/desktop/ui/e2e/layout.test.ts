@@ -9,8 +9,10 @@ const box = async (page: Page, selector: string) => (await page.locator(selector
 
 async function layoutAt(width: number) {
   const page = await session.open('/', { width, height: 840 });
-  // The panels slide in; measure them where they come to rest.
-  await page.waitForFunction(() => document.getAnimations().length === 0);
+  // React draws the panels after the load, and they slide in; measure them where they come to rest.
+  await page.waitForFunction(
+    () => document.querySelector('.converter-grid > div.panel') !== null && document.getAnimations().length === 0,
+  );
   const [form, results] = [await box(page, 'form.panel'), await box(page, '.converter-grid > div.panel')];
   const [from, to] = [await box(page, 'label:has-text("Rename From")'), await box(page, 'label:has-text("Rename To")')];
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth);
