@@ -26,8 +26,10 @@ struct Window {
   const ShellBuilder* builder;
   const AppContext* context;
   WebKitWebContext* web_context;
-  WebKitUserContentFilter* request_filter;
+  RequestFilter request_filter{};
   WebKitWebView* web_view = nullptr;
+  // Why the window could not be made; the loop has been told to end.
+  std::string failure{};
   ChannelEnds channel{};
 };
 
@@ -67,13 +69,23 @@ void close_window(WebKitWebView*, gpointer window) {
 }
 
 void create_window(Window& window) {
+  if (window.web_view != nullptr || !window.failure.empty()) {
+    return;
+  }
+  const auto request_filter = await_request_filter(window.request_filter);
+  if (!request_filter) {
+    window.failure = request_filter.error();
+    gtk_main_quit();
+    return;
+  }
+  // Waiting ran the loop, and WebDriver may have had the window made meanwhile.
   if (window.web_view != nullptr) {
     return;
   }
   const AppConfig& config = window.context->config;
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  webkit_user_content_manager_add_filter(content, window.request_filter);
+  webkit_user_content_manager_add_filter(content, *request_filter);
   window.web_view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", window.web_context, "user-content-manager",
                    content, "is-controlled-by-automation", controlled_by_automation, nullptr));
@@ -136,11 +148,7 @@ std::expected<int, std::string> run_application(const ShellBuilder& builder,
     return std::unexpected(std::string("cannot open a display"));
   }
 
-  const auto request_filter = compile_request_filter(context.config.identity.identifier);
-  if (!request_filter) {
-    return std::unexpected(request_filter.error());
-  }
-  Window window{&builder, &context, webkit_web_context_new(), *request_filter};
+  Window window{&builder, &context, webkit_web_context_new()};
   register_asset_scheme(window.web_context, context);
   g_signal_connect(window.web_context, "download-started", G_CALLBACK(refuse_download), nullptr);
 #if defined(PENNYWHISTLE_ALLOW_AUTOMATION)
@@ -148,11 +156,17 @@ std::expected<int, std::string> run_application(const ShellBuilder& builder,
   g_signal_connect(window.web_context, "automation-started", G_CALLBACK(automation_started),
                    &window);
 #endif
+  // Only now: WebKit starts its WebDriver server as soon as anything of it is made, and a session
+  // asked for before automation is allowed would never be answered.
+  start_compiling_request_filter(context.config.identity.identifier, window.request_filter);
 
-  // The window is made at the loop's first turn.
+  // The window is made at the loop's first turn, once the filter is there to be given to it.
   g_idle_add(create_window_at_first_turn, &window);
   gtk_main();
-  webkit_user_content_filter_unref(*request_filter);
+  release_request_filter(window.request_filter);
+  if (!window.failure.empty()) {
+    return std::unexpected(std::move(window.failure));
+  }
   return 0;
 }
 

@@ -31,10 +31,21 @@ void install_command_channel(WebKitUserContentManager* content, ChannelEnds& end
 // Bytes that own the text's buffer, so a large text reaches WebKit without a copy.
 GBytes* bytes_taking(std::string text);
 
-// The request filter (see page_policy.h), compiled into a folder of that name under the user's
-// cache folder, waited for; the caller owns the filter.
-std::expected<WebKitUserContentFilter*, std::string> compile_request_filter(
-    std::string_view cache_folder_name);
+// The request filter (see page_policy.h) while WebKit compiles it into a folder of that name under
+// the user's cache folder. The compiling goes on in the main loop, so that whatever WebKit has
+// started meanwhile (a WebDriver session asking for the web view) is served.
+struct RequestFilter {
+  bool done = false;
+  WebKitUserContentFilter* filter = nullptr;
+  GError* error = nullptr;
+};
+
+void start_compiling_request_filter(std::string_view cache_folder_name, RequestFilter& compiling);
+
+// Runs the main loop until the filter is compiled; the filter stays the RequestFilter's.
+std::expected<WebKitUserContentFilter*, std::string> await_request_filter(RequestFilter& compiling);
+
+void release_request_filter(RequestFilter& compiling);
 
 // The system's default handler for the address's scheme, through GIO; no shell command.
 std::expected<void, std::string> open_with_system(std::string_view address);

@@ -9,45 +9,47 @@ namespace {
 
 constexpr char filter_identifier[] = "outside-requests";
 
-struct Compiling {
-  GMainLoop* loop;
-  WebKitUserContentFilter* filter = nullptr;
-  GError* error = nullptr;
-};
-
 void saved(GObject* store, GAsyncResult* result, gpointer data) {
-  auto& compiling = *static_cast<Compiling*>(data);
+  auto& compiling = *static_cast<RequestFilter*>(data);
   compiling.filter = webkit_user_content_filter_store_save_finish(
       WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &compiling.error);
-  g_main_loop_quit(compiling.loop);
+  compiling.done = true;
+  g_object_unref(store);
 }
 
 }  // namespace
 
-std::expected<WebKitUserContentFilter*, std::string> compile_request_filter(
-    std::string_view cache_folder_name) {
+void start_compiling_request_filter(std::string_view cache_folder_name, RequestFilter& compiling) {
   gchar* folder = g_build_filename(g_get_user_cache_dir(), std::string(cache_folder_name).c_str(),
                                    "request-filter", nullptr);
   WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder);
   g_free(folder);
   GBytes* rules = bytes_taking(request_filter_rules());
-  Compiling compiling{g_main_loop_new(nullptr, FALSE)};
   webkit_user_content_filter_store_save(store, filter_identifier, rules, nullptr, saved,
                                         &compiling);
-  // Nothing else runs yet: the window is made only once the filter is there to be given to it.
-  g_main_loop_run(compiling.loop);
-  g_main_loop_unref(compiling.loop);
   g_bytes_unref(rules);
-  g_object_unref(store);
+}
+
+std::expected<WebKitUserContentFilter*, std::string> await_request_filter(
+    RequestFilter& compiling) {
+  while (!compiling.done) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
   if (compiling.filter == nullptr) {
     std::string message = "cannot compile the request filter: ";
     message += compiling.error != nullptr ? compiling.error->message : "no reason given";
-    if (compiling.error != nullptr) {
-      g_error_free(compiling.error);
-    }
     return std::unexpected(std::move(message));
   }
   return compiling.filter;
+}
+
+void release_request_filter(RequestFilter& compiling) {
+  if (compiling.filter != nullptr) {
+    webkit_user_content_filter_unref(compiling.filter);
+  }
+  if (compiling.error != nullptr) {
+    g_error_free(compiling.error);
+  }
 }
 
 }  // namespace pennywhistle::desktop

@@ -28,10 +28,12 @@ echo "XDG_DOWNLOAD_DIR=\"$work/downloads\"" >"$work/config/user-dirs.dirs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # Starts Xvfb and points DISPLAY at it. Xvfb takes a free display number and writes it once it
-# accepts clients; the read ends early if it dies first.
+# accepts clients; the read ends early if it dies first. Without -noreset the server resets when its
+# last client leaves and refuses whoever connects meanwhile: a program started right after another
+# one closed would fail to open the display, and WebDriver would wait for it for ever.
 start_private_display() {
   mkfifo "$work/display"
-  Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
   local display=
   read -r -t 120 display <"$work/display" || true

@@ -28,7 +28,7 @@ export class RealWindow {
     const work = mkdtempSync(join(tmpdir(), 'pennywhistle-window-bench-'));
     const processes: ChildProcess[] = [];
     try {
-      const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+      const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset'], {
         stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
       });
       processes.push(xvfb);
