@@ -174,10 +174,6 @@ Matches find_matches(const Transaction& transaction, const RuleSet& rules,
 
 }  // namespace
 
-bool contains_ignore_ascii_case(std::string_view text, std::string_view needle) {
-  return contains_folded(text, fold_needle(needle));
-}
-
 Result<RulesOutcome> apply_rules(std::vector<Transaction> transactions, const RuleSet& rules,
                                  const Environment& environment) {
   // The rules are matched first, so that a list with splits is built once at its final length and

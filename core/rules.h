@@ -1,8 +1,7 @@
 // The rules engine: per transaction the first matching rename, category mapping and split
-// template, each matched by an ASCII-case-insensitive containment test.
+// template, each matched by an ASCII-case-insensitive containment test (core/folded_search.h).
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "core/environment.h"
@@ -21,7 +20,5 @@ struct RulesOutcome {
 [[nodiscard]] Result<RulesOutcome> apply_rules(std::vector<Transaction> transactions,
                                                const RuleSet& rules,
                                                const Environment& environment);
-
-[[nodiscard]] bool contains_ignore_ascii_case(std::string_view text, std::string_view needle);
 
 }  // namespace pennywhistle::core

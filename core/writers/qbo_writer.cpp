@@ -44,11 +44,6 @@ void append_ofx_text(std::string& out, std::string_view text) {
   }
 }
 
-// A FITID is cleaned like every value; the duplicate check sees it through this too.
-void append_fitid(std::string& out, std::string_view fitid) {
-  append_ofx_text(out, fitid);
-}
-
 void append_compact_date(std::string& out, std::string_view text) {
   for (const char c : text) {
     if (c != '-') {
@@ -76,7 +71,7 @@ void append_block(std::string& out, const Transaction& t) {
   out.append("<TRNAMT>");
   append_amount(out, t.amount);
   out.append("<FITID>");
-  append_fitid(out, t.fitid ? std::string_view(*t.fitid) : t.id.view());
+  append_ofx_text(out, t.fitid ? std::string_view(*t.fitid) : t.id.view());
   out.append("<NAME>");
   append_ofx_text(out, t.description);
   if (t.memo) {
@@ -89,12 +84,12 @@ void append_block(std::string& out, const Transaction& t) {
 }  // namespace
 
 std::optional<std::string> qbo_fitid_rewritten(std::string_view fitid) {
-  // Cleaning is what changes a FITID, and only these bytes start it.
+  // A FITID is written like every text value, and only cleaning changes it.
   if (!needs_cleaning(fitid)) {
     return std::nullopt;
   }
   std::string written;
-  append_fitid(written, fitid);
+  append_ofx_text(written, fitid);
   return written;
 }
 
