@@ -97,14 +97,19 @@ std::expected<std::string, std::string> save_bug_bundle(
     return std::unexpected(system_error_text(folder.error()));
   }
 
+  // Written once and then named: the bundle appears under its name whole or not at all.
+  auto staged = stage_private_file(folder->folder, content);
+  if (!staged) {
+    return std::unexpected(system_error_text(staged.error()));
+  }
   int failure = EEXIST;
   for (unsigned attempt = 1; attempt <= max_attempts && failure == EEXIST; ++attempt) {
     const std::string name = bug_bundle_file_name(time, attempt);
-    const auto created = create_private_file(folder->folder, name, content);
-    if (created) {
+    const auto named = staged->name(name);
+    if (named) {
       return (folder->path / name).string();
     }
-    failure = created.error();
+    failure = named.error();
   }
   return std::unexpected(system_error_text(failure));
 }

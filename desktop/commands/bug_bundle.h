@@ -1,7 +1,8 @@
 // Saves whatever JSON value the page sends as a bug-report file: pretty-printed with sorted keys,
 // in the folder "pennywhistle" under the temporary folder it is given. The folder and file are the
 // user's alone (0700 and 0600); a planted link or someone else's folder is never written through,
-// an earlier bundle is never replaced, and a file that could not be written whole is removed.
+// an earlier bundle is never replaced, and a bundle appears under its name whole or not at all,
+// even when the program dies while writing it.
 #pragma once
 
 #include <expected>

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace pennywhistle::desktop {
 
@@ -44,12 +45,47 @@ class PrivateFolder {
 [[nodiscard]] std::expected<PrivateFolder, int> open_private_folder(
     const std::filesystem::path& path, UserId user);
 
-// Creates the file `name` in the folder (mode 0600) and writes the whole content. Never opens
-// what is there already: any entry of that name, a link included, gives EEXIST. When a write or
-// the closing fails, the file is removed again.
-[[nodiscard]] std::expected<void, int> create_private_file(const PrivateFolder& folder,
-                                                           const std::string& name,
-                                                           std::string_view content);
+// A file of this user's alone (mode 0600) in a folder, written whole and flushed to the disk
+// before it takes a name there. A writer killed midway leaves no name on a partial file: nothing
+// where the file system keeps unnamed files, else a hidden ".partial-" temporary. It is removed
+// when it goes without having been named.
+class StagedFile {
+ public:
+  // How the file comes to its name: an unnamed file linked in by its descriptor, or a hidden
+  // temporary name moved without replacing, or linked and then dropped. Each is the fallback of the
+  // one before where the system lacks it.
+  enum class Route : unsigned char { link_unnamed, move_temporary, link_temporary };
+
+  // Takes over the open file `descriptor` in the open folder `folder`, which must outlive it; an
+  // unnamed file has no temporary name.
+  StagedFile(int folder, int descriptor, std::string temporary_name, Route route)
+      : folder_(folder),
+        descriptor_(descriptor),
+        temporary_name_(std::move(temporary_name)),
+        route_(route) {}
+  StagedFile(StagedFile&& other) noexcept;
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  StagedFile& operator=(StagedFile&&) = delete;
+  ~StagedFile();
+
+  int descriptor() const { return descriptor_; }
+
+  // Gives the file `name` in its folder; done once. Never replaces or follows what is there: any
+  // entry of that name, a link included, gives EEXIST and the file stays staged for another name.
+  [[nodiscard]] std::expected<void, int> name(const std::string& name);
+
+ private:
+  int folder_;
+  int descriptor_;
+  std::string temporary_name_;
+  Route route_;
+};
+
+// Writes the whole content into a new staged file in the folder. A file that could not be written
+// whole is removed again.
+[[nodiscard]] std::expected<StagedFile, int> stage_private_file(const PrivateFolder& folder,
+                                                                std::string_view content);
 
 // Makes a new folder of this user's alone (mode 0700) in `parent`, named `prefix` and six random
 // characters, and gives its path.

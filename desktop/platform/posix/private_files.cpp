@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "desktop/platform/private_files.h"
-#include "desktop/platform/write_all.h"
 
 namespace pennywhistle::desktop {
 
@@ -95,26 +94,6 @@ std::expected<PrivateFolder, int> open_private_folder(const std::filesystem::pat
     return std::unexpected(errno);
   }
   return folder;
-}
-
-std::expected<void, int> create_private_file(const PrivateFolder& folder, const std::string& name,
-                                             std::string_view content) {
-  const int file = ::openat(folder.descriptor(), name.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (file < 0) {
-    return std::unexpected(errno);
-  }
-  const auto written = write_all(file, content);
-  int failure = written ? 0 : written.error();
-  if (::close(file) != 0 && failure == 0) {
-    failure = errno;
-  }
-  if (failure != 0) {
-    // A name in the folder is always a whole file.
-    ::unlinkat(folder.descriptor(), name.c_str(), 0);
-    return std::unexpected(failure);
-  }
-  return {};
 }
 
 std::expected<std::filesystem::path, int> make_fresh_private_folder(

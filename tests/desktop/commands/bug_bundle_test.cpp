@@ -13,6 +13,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "tests/desktop/cut_off_writer.h"
 #include "tests/desktop/temporary_folder.h"
 
 namespace pennywhistle::desktop {
@@ -264,6 +265,31 @@ TEST_F(BugBundle, RemovesAFileThatCouldNotBeWrittenWhole) {
     EXPECT_TRUE(fs::is_empty(folder())) << room;
     EXPECT_EQ(saved(text), "saved " + (folder() / saved_name).string()) << room;
     EXPECT_TRUE(read_file(folder() / saved_name) == text) << room;
+  }
+}
+
+// Killed while it writes a bundle, the program leaves none behind under a name that is not hidden
+// (and nothing at all where the file system keeps unnamed files); the next save takes the first
+// name.
+TEST_F(BugBundle, LeavesNoPartialBundleWhenKilledWhileWritingIt) {
+  const std::string text = "\"" + std::string(2'700'000, 'x') + "\"";
+  for (const CutOff cut_off : {CutOff::file_size_signal, CutOff::kill}) {
+    fs::remove_all(folder());
+    make_folder();
+    const int status = status_of_cut_off_writer(cut_off, 64 << 10, [&] {
+      (void)saved(text);
+      return 0;
+    });
+    EXPECT_TRUE(ended_as(status, cut_off, 0)) << status;
+    const auto left = entries_of(folder());
+    for (const auto& name : left) {
+      EXPECT_TRUE(name.starts_with(".")) << name;
+    }
+    if (keeps_unnamed_files(folder())) {
+      EXPECT_TRUE(left.empty());
+    }
+    EXPECT_EQ(saved(text), "saved " + (folder() / saved_name).string());
+    EXPECT_TRUE(read_file(folder() / saved_name) == text);
   }
 }
 
