@@ -21,6 +21,27 @@ constexpr std::string_view block_marker = "<STMTTRN>";
 // transaction lends it no name or memo.
 constexpr std::string_view block_end = "</STMTTRN>";
 
+// End tags, in lower case, after which the last transaction is whole: its own, or that of the list,
+// statement (bank, card or investment) or document around it. A loosely tagged statement may leave
+// out the transaction's end tag but still closes one of the others.
+constexpr std::string_view closing_tags[] = {"</stmttrn>", "</banktranlist>", "</invtranlist>",
+                                             "</stmtrs>",  "</ccstmtrs>",     "</invstmtrs>",
+                                             "</ofx>"};
+
+// Whether `tail`, the text after the last marker, closes its transaction. Letter case is not
+// compared, so that a statement written in lower case still reads.
+bool closes_transaction(std::string_view tail) {
+  for (std::size_t at = tail.find("</"); at != std::string_view::npos;
+       at = tail.find("</", at + 2)) {
+    for (const std::string_view tag : closing_tags) {
+      if (starts_with_ignore_ascii_case(tail.substr(at), tag)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Each pattern's group 1 holds the value; the tag names match in any letter case. Each match
 // attempt takes the value at once or fails, so matching stays linear without bounds.
 struct TagPatterns {
@@ -190,6 +211,12 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload, InputFo
   const std::size_t block_count = count_occurrences(payload, block_marker);
   if (block_count == 0) {
     return parse_error("No <STMTTRN> entries found in OFX/QFX/QBO payload");
+  }
+  // A statement cut off inside its last transaction may have lost the end of the amount or the
+  // name: refused rather than read as a smaller, unlabeled amount.
+  const std::size_t last_marker = payload.rfind(block_marker);
+  if (!closes_transaction(payload.substr(last_marker + block_marker.size()))) {
+    return parse_error("OFX/QFX/QBO payload ends inside a transaction");
   }
   const TagPatterns& patterns = tag_patterns();
   RegexMatches fitid(patterns.fitid);

@@ -11,7 +11,8 @@
 
 namespace pennywhistle::core {
 
-// Draws every transaction's id from the environment's random source.
+// Draws every transaction's id from the environment's random source. A payload that ends inside its
+// last transaction is refused.
 [[nodiscard]] Result<std::vector<Transaction>> parse_ofx(std::string_view payload,
                                                          InputFormat source_format,
                                                          const Environment& environment);

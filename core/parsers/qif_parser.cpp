@@ -48,7 +48,9 @@ std::optional<List> list_started_by(std::string_view header) {
 
 // Reads one line into the record, or a header line into the list the lines stand in.
 void read_line(std::string_view line, List& list, RecordState& state) {
-  if (line.size() < 2) {
+  // A code letter alone sets nothing, except T: an amount line left empty is an amount that does
+  // not read, like one of spaces.
+  if (line.size() < 2 && line != "T") {
     return;
   }
   const std::string_view value = trim_white_space(line.substr(1));
@@ -117,7 +119,9 @@ Result<std::vector<Transaction>> parse_qif(std::string_view payload,
     }
     // Dropping a dated record for its amount would lose a transaction without a word.
     if (state.date && state.unreadable_amount) {
-      return parse_error(joined({"Invalid QIF amount: ", *state.unreadable_amount}));
+      return parse_error(
+          joined({"Invalid QIF amount: ",
+                  state.unreadable_amount->empty() ? "(empty)" : *state.unreadable_amount}));
     }
     // A record without a payee is still a transaction; validation reports its empty description.
     if (!state.date || !state.amount) {

@@ -85,13 +85,19 @@ const HostileCase hostile_cases[] = {
     {"IifMillionTabsInOneRow", parse_iif,
      [] { return "TRNS\t1\tA\t1\tN\tM" + std::string(million, '\t'); }, std::size_t{1}},
     {"OfxFiftyMegabytesOnOneLine", read_ofx,
-     [] { return "<STMTTRN><TRNAMT>-1.00<NAME>" + std::string(fifty_megabytes, 'x'); },
+     [] { return "<STMTTRN><TRNAMT>-1.00<NAME>" + std::string(fifty_megabytes, 'x') + "</OFX>"; },
      std::size_t{1}},
-    {"OfxMillionStmttrnMarkers", read_ofx, [] { return repeated("<STMTTRN><TRNAMT>1", million); },
-     million},
+    {"OfxMillionStmttrnMarkers", read_ofx,
+     [] { return repeated("<STMTTRN><TRNAMT>1", million) + "</BANKTRANLIST>"; }, million},
     {"OfxFiftyMegabytesNotUtf8InOneBlock", read_ofx,
-     [] { return "<STMTTRN><TRNAMT>1<NAME>" + std::string(fifty_megabytes, '\xFF'); },
+     [] {
+       return "<STMTTRN><TRNAMT>1<NAME>" + std::string(fifty_megabytes, '\xFF') + "</STMTTRN>";
+     },
      std::size_t{1}},
+    // Every one is the start of an end tag to compare, none a closing one.
+    {"OfxFiftyMegabytesOfEndTagsAfterTheLastMarker", read_ofx,
+     [] { return "<STMTTRN><TRNAMT>1" + repeated("</STMT", fifty_megabytes / 6); },
+     "OFX/QFX/QBO payload ends inside a transaction"},
     {"PdfFiftyMegabytesOnOneLine", pdf_reader(),
      [] { return "2024-01-15 " + std::string(fifty_megabytes, 'A') + " -1.00"; }, std::size_t{1}},
     {"PdfTemplateOfNestedRepetitionsOnLongInput", pdf_reader("regex:(a+)+$"),

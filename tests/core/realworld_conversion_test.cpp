@@ -33,7 +33,8 @@ void PrintTo(const ReaderCase& c, std::ostream* out) {
 const ReaderCase reader_cases[] = {
     {InputFormat::csv, {"Quoted field is not closed"}, "Invalid amount: "},
     {InputFormat::ofx,
-     {"Missing TRNAMT in OFX/QFX/QBO", "No <STMTTRN> entries found in OFX/QFX/QBO payload"},
+     {"Missing TRNAMT in OFX/QFX/QBO", "No <STMTTRN> entries found in OFX/QFX/QBO payload",
+      "OFX/QFX/QBO payload ends inside a transaction"},
      {}},
     {InputFormat::qif, {"No QIF transaction records detected"}, "Invalid QIF amount: "},
     {InputFormat::iif,

@@ -24,10 +24,11 @@ struct Expected {
 
 constexpr std::string_view no_blocks = "No <STMTTRN> entries found in OFX/QFX/QBO payload";
 constexpr std::string_view missing_amount = "Missing TRNAMT in OFX/QFX/QBO";
+constexpr std::string_view cut_off = "OFX/QFX/QBO payload ends inside a transaction";
 
-// One block holding only these tags, for the cases about a single value.
+// One whole transaction holding only these tags, for the cases about a single value.
 std::string block(std::string_view tags) {
-  return "<STMTTRN>" + std::string(tags);
+  return "<STMTTRN>" + std::string(tags) + "</STMTTRN>";
 }
 
 // Without DTPOSTED the date stays empty, for validation to report.
@@ -73,12 +74,12 @@ TEST(OfxReader, ReadsFiveTagsOfEachBlock) {
        "<FITID>early<DTPOSTED>20200101<TRNAMT>9<NAME>early<MEMO>early" + block("<TRNAMT>1"),
        {bare}},
       {"a block ends at its end tag: a balance list after it lends it nothing",
-       block("<TRNAMT>1<NAME>a</STMTTRN>") +
-           block("<TRNAMT>2</STMTTRN></BANKTRANLIST><INVPOS><NAME>ENDING CASH<MEMO>tail"),
+       block("<TRNAMT>1<NAME>a") + block("<TRNAMT>2") +
+           "</BANKTRANLIST><INVPOS><NAME>ENDING CASH<MEMO>tail",
        {{std::nullopt, "", 1.0, "a", std::nullopt},
         {std::nullopt, "", 2.0, "Unlabeled transaction", std::nullopt}}},
       {"a block without its end tag runs to the next marker, the last to the end",
-       block("<TRNAMT>1\n<NAME>a\n") + block("<TRNAMT>2\n<MEMO>m"),
+       "<STMTTRN><TRNAMT>1\n<NAME>a\n<STMTTRN><TRNAMT>2\n</BANKTRANLIST><MEMO>m",
        {{std::nullopt, "", 1.0, "a", std::nullopt},
         {std::nullopt, "", 2.0, "Unlabeled transaction", "m"}}},
       {"a payee's NAME inside the transaction is found like any other",
@@ -174,9 +175,8 @@ TEST(OfxReader, FailsWithoutBlocksOrWithoutAReadableAmount) {
       {"an empty payload", "", no_blocks},
       {"start tags in lower case are no markers", "<stmttrn><trnamt>1</stmttrn>", no_blocks},
       {"a closing tag is no marker", "</STMTTRN><TRNAMT>1", no_blocks},
-      {"a payload that ends right after a marker", block("<TRNAMT>1") + "<STMTTRN>",
-       missing_amount},
-      {"two markers with nothing between them", "<STMTTRN><STMTTRN><TRNAMT>1", missing_amount},
+      {"an empty block", block("<TRNAMT>1") + block(""), missing_amount},
+      {"two markers with nothing between them", "<STMTTRN>" + block("<TRNAMT>1"), missing_amount},
       {"an amount that starts with a point", block("<TRNAMT>-.50"), missing_amount},
       {"a space between the tag and the number", block("<TRNAMT> 5"), missing_amount},
       // Cutting these short would give a wrong amount, which is worse than a refusal; a later
@@ -200,6 +200,71 @@ TEST(OfxReader, FailsWithoutBlocksOrWithoutAReadableAmount) {
     const auto result = parse_ofx(c.payload, InputFormat::qbo, test_support::fixed_environment());
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(c.message)}));
+  }
+}
+
+// A loosely tagged statement: no end tags on the values nor on the transactions, the second of
+// which is followed by `rest`.
+std::string loose_statement(std::string_view rest) {
+  return "OFXHEADER:100\r\nDATA:OFXSGML\r\n\r\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS>"
+         "<BANKTRANLIST>\r\n<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>20240105\r\n"
+         "<TRNAMT>-12.00\r\n<NAME>Bakery\r\n<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n"
+         "<DTPOSTED>20240106\r\n" +
+         std::string(rest);
+}
+
+constexpr std::string_view last_values = "<TRNAMT>-80.25\r\n<NAME>Corner Shop\r\n";
+
+// The amount or the name may have been cut short: -80 where -80.25 was meant, and no name.
+TEST(OfxReader, RefusesAStatementCutOffInsideItsLastTransaction) {
+  struct Case {
+    std::string_view name;
+    std::string payload;
+  };
+  const Case cases[] = {
+      {"after the amount", loose_statement("<TRNAMT>-80")},
+      {"after the name", loose_statement("<TRNAMT>-80.25\r\n<NAME>Corner Sh")},
+      {"inside a tag", loose_statement("<TRNAMT>-80.25\r\n<NA")},
+      {"inside its own end tag", loose_statement(std::string(last_values) + "</STMTTRN")},
+      {"right after the marker", block("<TRNAMT>1") + "\n<STMTTRN>"},
+      // The end tags of values close nothing around the transaction.
+      {"with end tags on the values", "<OFX><STMTTRN><TRNAMT>-80.25</TRNAMT><NAME>Shop</NAME>"},
+      // Only what follows the last marker counts.
+      {"in a second statement after a closed one",
+       block("<TRNAMT>1") + "</BANKTRANLIST></STMTRS><STMTRS><BANKTRANLIST><STMTTRN><TRNAMT>-80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = parse_ofx(c.payload, InputFormat::ofx, test_support::fixed_environment());
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(cut_off)}));
+  }
+}
+
+TEST(OfxReader, ReadsLooselyTaggedStatementsThatCloseAfterTheLastTransaction) {
+  const std::string_view closings[] = {
+      "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>",
+      "</BANKTRANLIST>",
+      "<LEDGERBAL><BALAMT>100.00\r\n<DTASOF>20240131\r\n</LEDGERBAL></STMTRS>",
+      "</OFX>\r\n",
+      "</ofx>",
+      "</StmtTrn>",
+      // Card and investment statements close their own aggregates.
+      "</CCSTMTRS>",
+      "</INVTRANLIST>",
+      "</INVSTMTRS>",
+  };
+  for (const std::string_view closing : closings) {
+    SCOPED_TRACE(closing);
+    const auto result = parse_ofx(loose_statement(std::string(last_values) + std::string(closing)),
+                                  InputFormat::ofx, test_support::fixed_environment());
+    ASSERT_TRUE(result.has_value()) << result.error().message;
+    ASSERT_EQ(result->size(), 2u);
+    EXPECT_EQ((*result)[0].amount, -12.0);
+    EXPECT_EQ((*result)[0].description, "Bakery");
+    EXPECT_EQ((*result)[1].amount, -80.25);
+    EXPECT_EQ((*result)[1].date, "20240106");
+    EXPECT_EQ((*result)[1].description, "Corner Shop");
   }
 }
 
@@ -239,7 +304,7 @@ TEST(OfxReader, ReadsPlainBlocksByHandAsThePatternsDo) {
   };
   for (const std::string_view tags : blocks) {
     SCOPED_TRACE(tags);
-    const std::string payload = block(tags) + block("<TRNAMT>2<NAME>next");
+    const std::string payload = "<STMTTRN>" + std::string(tags) + block("<TRNAMT>2<NAME>next");
     auto by_hand = parse_ofx(payload, InputFormat::ofx, test_support::fixed_environment());
     const auto by_patterns = parse_ofx(test_support::with_letter_opening_every_block(payload),
                                        InputFormat::ofx, test_support::fixed_environment());
@@ -270,7 +335,8 @@ TEST(OfxReader, ReadsEveryRealWorldExportWithoutACrash) {
       ++with_transactions;
     } else {
       EXPECT_EQ(result.error().kind, ErrorKind::Parse);
-      EXPECT_TRUE(result.error().message == no_blocks || result.error().message == missing_amount)
+      EXPECT_TRUE(result.error().message == no_blocks || result.error().message == missing_amount ||
+                  result.error().message == cut_off)
           << result.error().message;
     }
   }
