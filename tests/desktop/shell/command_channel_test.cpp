@@ -37,7 +37,7 @@ bool echo_handler(const CommandCall& call) {
   return true;
 }
 
-std::expected<void, std::string> record_open(std::string_view address) {
+[[nodiscard]] std::expected<void, std::string> record_open(std::string_view address) {
   if (open_fails) {
     return std::unexpected(std::string("no application handles this address"));
   }
