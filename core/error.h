@@ -19,11 +19,11 @@ struct CoreError {
 template <typename T>
 using Result = std::expected<T, CoreError>;
 
-inline std::unexpected<CoreError> parse_error(std::string message) {
+[[nodiscard]] inline std::unexpected<CoreError> parse_error(std::string message) {
   return std::unexpected(CoreError{ErrorKind::Parse, std::move(message)});
 }
 
-inline std::unexpected<CoreError> export_error(std::string message) {
+[[nodiscard]] inline std::unexpected<CoreError> export_error(std::string message) {
   return std::unexpected(CoreError{ErrorKind::Export, std::move(message)});
 }
 

@@ -21,8 +21,8 @@ namespace pennywhistle::core {
 
 namespace {
 
-Result<std::vector<Transaction>> read_payload(const ConversionRequest& request,
-                                              const Environment& environment) {
+[[nodiscard]] Result<std::vector<Transaction>> read_payload(const ConversionRequest& request,
+                                                            const Environment& environment) {
   switch (request.inputFormat) {
     case InputFormat::csv:
       return parse_csv(request.raw, environment);
@@ -40,8 +40,8 @@ Result<std::vector<Transaction>> read_payload(const ConversionRequest& request,
   return parse_csv(request.raw, environment);
 }
 
-Result<std::string> write_output(const std::vector<Transaction>& transactions,
-                                 OutputFormat format) {
+[[nodiscard]] Result<std::string> write_output(const std::vector<Transaction>& transactions,
+                                               OutputFormat format) {
   switch (format) {
     case OutputFormat::csv:
       return export_csv(transactions);

@@ -41,7 +41,7 @@ class Regex {
   // MatchWork::bounded. Fails with the engine's description of the fault, or with a sentence of
   // our own for what no bound could hold: back references (and conditions on a group, which the
   // engine counts with them), and a repetition of \X with a minimum above one.
-  static std::expected<Regex, std::string> outside_pattern(std::string_view pattern);
+  [[nodiscard]] static std::expected<Regex, std::string> outside_pattern(std::string_view pattern);
 
   // The number of the capture group with this name; absent when there is none, or more than one.
   std::optional<std::uint32_t> group_number(std::string_view name) const;
@@ -98,7 +98,7 @@ class RegexMatches {
 
   // Moves to the next match: true when there is one, false after the last. Only a bounded
   // pattern can fail, with the engine's description, when its matching exceeds the bounds.
-  std::expected<bool, std::string> next();
+  [[nodiscard]] std::expected<bool, std::string> next();
 
   // The text of a group of the current match; absent when the group took no part in it.
   std::optional<std::string_view> group(std::uint32_t number) const;

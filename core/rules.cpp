@@ -82,9 +82,9 @@ void categorise(Transaction& transaction, const CategoryMapping& mapping,
 
 // The parts replace the transaction, which is used up: the last part takes over its texts. No
 // document can carry an amount that is not finite, so a part with one fails the conversion.
-Result<void> split(Transaction&& transaction, const SplitTemplate& split_template,
-                   const Environment& environment, TransactionIdSource& ids,
-                   std::vector<Transaction>& out, std::vector<AuditEntry>& audit) {
+[[nodiscard]] Result<void> split(Transaction&& transaction, const SplitTemplate& split_template,
+                                 const Environment& environment, TransactionIdSource& ids,
+                                 std::vector<Transaction>& out, std::vector<AuditEntry>& audit) {
   std::string detail = joined({"Split '", transaction.description, "' into ",
                                std::to_string(split_template.splits.size()), " entries"});
   const std::size_t count = split_template.splits.size();

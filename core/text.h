@@ -22,12 +22,12 @@ namespace pennywhistle::core {
 
 // An amount of a statement: what parse_decimal reads, finite only (inf, nan and values beyond the
 // range are no amount anyone was charged).
-std::optional<double> parse_amount(std::string_view text);
+[[nodiscard]] std::optional<double> parse_amount(std::string_view text);
 
 // As parse_amount, and commas that group the integer digits by thousands are taken out first
 // (1,234.56 and -12,345,678.90). Any other comma (12,50, 1.234,56, 1,23, 0,500) makes the text
 // no amount.
-std::optional<double> parse_grouped_amount(std::string_view text);
+[[nodiscard]] std::optional<double> parse_grouped_amount(std::string_view text);
 
 // Fixed point with two decimals from the exact stored value, ties to even; "-" whenever the sign
 // bit is set; "NaN", "inf", "-inf" for values that are not finite.

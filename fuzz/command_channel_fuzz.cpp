@@ -35,7 +35,7 @@ struct Observed {
 };
 Observed observed;
 
-std::expected<void, std::string> fake_opener(std::string_view address) {
+[[nodiscard]] std::expected<void, std::string> fake_opener(std::string_view address) {
   ++observed.opened;
   observed.address = address;
   if (observed.opener_fails) {

@@ -43,7 +43,7 @@ void require_result_or_parse_error(const core::Result<T>& result) {
   }
 }
 
-inline core::Result<std::vector<core::Transaction>> read_output(
+[[nodiscard]] inline core::Result<std::vector<core::Transaction>> read_output(
     const core::ConversionResult& result) {
   switch (result.outputFormat) {
     case core::OutputFormat::qbo:

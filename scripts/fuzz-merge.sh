@@ -10,14 +10,17 @@ build_dir=${1:-build-fuzz}
 source scripts/fuzz-common.sh
 "$build_dir/bin/fuzz_seed_maker" tests/fixtures/realworld "$build_dir/made-seeds"
 
-for seeds in fuzz/seeds/*/; do
-  name=$(basename "$seeds")
+mapfile -t targets <"$build_dir/fuzz_targets.txt"
+for name in "${targets[@]}"; do
+  seeds="fuzz/seeds/$name"
   corpus="$build_dir/corpus/$name"
   [[ -d $corpus ]] || continue
   real_seeds "$name" "$build_dir"
 
   # A merge keeps what its output folder holds and adds only inputs that reach something new.
   merged=$(mktemp -d)
+  # A target's first finds make its seed folder.
+  mkdir -p "$seeds"
   cp -f "$build_dir/real-seeds/$name"/. "$seeds"/. "$merged/" -r
   before=$(mktemp)
   ls "$merged" | sort >"$before"

@@ -24,7 +24,17 @@ source scripts/fuzz-common.sh
 # Crash reports name functions and lines.
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-16
 
-targets=(fuzz/seeds/*/)
+# Every target built runs, with its seed folder when it has one (a new target starts from the real
+# inputs alone); a seed folder no target takes stops the run before any time is spent.
+mapfile -t targets <"$build_dir/fuzz_targets.txt"
+for seeds in fuzz/seeds/*/; do
+  name=$(basename "$seeds")
+  if [[ " ${targets[*]} " != *" $name "* ]]; then
+    echo "fuzz/seeds/$name/ has no target in fuzz/CMakeLists.txt" >&2
+    exit 1
+  fi
+done
+
 seconds=$((total_seconds / ${#targets[@]}))
 ((seconds > 0)) || seconds=1
 artifacts="$build_dir/artifacts"
@@ -32,14 +42,10 @@ mkdir -p "$artifacts"
 "$build_dir/bin/fuzz_seed_maker" tests/fixtures/realworld "$build_dir/made-seeds"
 
 failed=()
-for seeds in "${targets[@]}"; do
-  name=$(basename "$seeds")
+for name in "${targets[@]}"; do
   binary="$build_dir/bin/fuzz_$name"
-  if [[ ! -x $binary ]]; then
-    echo "fuzz_$name has seeds but no target in fuzz/CMakeLists.txt" >&2
-    failed+=("$name")
-    continue
-  fi
+  kept_seeds=()
+  [[ ! -d fuzz/seeds/$name ]] || kept_seeds=("fuzz/seeds/$name")
 
   # New inputs go to a corpus in the build dir, so the repository's seeds stay as they are.
   corpus="$build_dir/corpus/$name"
@@ -48,7 +54,7 @@ for seeds in "${targets[@]}"; do
 
   log="$build_dir/fuzz_$name.log"
   echo "fuzz_$name: ${seconds}s"
-  if "$binary" "$corpus" "$seeds" "$build_dir/real-seeds/$name" $(dictionary_option "$name" "$build_dir") \
+  if "$binary" "$corpus" "${kept_seeds[@]}" "$build_dir/real-seeds/$name" $(dictionary_option "$name" "$build_dir") \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="$artifacts/$name-" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units' "$log" || true

@@ -32,8 +32,8 @@ struct Invocation {
 
 constexpr std::array<std::string_view, 2> invocation_members{"command", "args"};
 
-JsonRead<void> read_invocation_member(JsonCursor& cursor, Invocation& invocation,
-                                      std::size_t member) {
+[[nodiscard]] JsonRead<void> read_invocation_member(JsonCursor& cursor, Invocation& invocation,
+                                                    std::size_t member) {
   if (member == 0) {
     return store(read_string(cursor), invocation.command);
   }
@@ -50,7 +50,7 @@ JsonRead<void> read_invocation_member(JsonCursor& cursor, Invocation& invocation
 constexpr RecordForm<Invocation> invocation_form{"an object with command and args", "",
                                                  invocation_members, 0b10, read_invocation_member};
 
-std::expected<Invocation, std::string> read_invocation(std::string_view line) {
+[[nodiscard]] std::expected<Invocation, std::string> read_invocation(std::string_view line) {
   return read_whole_text<Invocation>(line, [](JsonCursor& cursor) -> JsonRead<Invocation> {
     const auto peek = peek_value(cursor);
     if (!peek) {

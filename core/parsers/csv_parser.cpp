@@ -179,7 +179,7 @@ std::string_view amount_text(const RecordReader& row) {
 }
 
 // A quote never closed would swallow every later row into one value.
-std::unexpected<CoreError> quote_not_closed() {
+[[nodiscard]] std::unexpected<CoreError> quote_not_closed() {
   return parse_error("Quoted field is not closed");
 }
 

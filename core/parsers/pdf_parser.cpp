@@ -29,7 +29,7 @@ const Regex& built_in_pattern() {
   return pattern;
 }
 
-std::unexpected<CoreError> invalid_template(std::string_view description) {
+[[nodiscard]] std::unexpected<CoreError> invalid_template(std::string_view description) {
   return parse_error("Invalid PDF template regex: " + std::string(description));
 }
 

@@ -20,7 +20,8 @@ struct BundleFolder {
 };
 
 // The folder the bundle goes into, made when it is missing; or the error code.
-std::expected<BundleFolder, int> open_bundle_folder(const std::filesystem::path& temporary) {
+[[nodiscard]] std::expected<BundleFolder, int> open_bundle_folder(
+    const std::filesystem::path& temporary) {
   const UserId user = current_user();
   const auto name =
       bug_bundle_folder_name(owner_of(temporary / shared_folder_name),

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/commands/command_handler.h"
+#include "desktop/commands/command_call.h"
 
 namespace pennywhistle::desktop {
 

@@ -30,7 +30,8 @@ CommandAnswer failure(std::string text) {
   return CommandAnswer{false, std::move(text)};
 }
 
-std::expected<core::ConversionRequest, std::string> read_request(const CommandCall& call) {
+[[nodiscard]] std::expected<core::ConversionRequest, std::string> read_request(
+    const CommandCall& call) {
   const auto text = read_string_argument(call, "requestJson");
   if (!text) {
     return std::unexpected(text.error());
@@ -42,7 +43,7 @@ std::expected<core::ConversionRequest, std::string> read_request(const CommandCa
   return request;
 }
 
-std::expected<std::vector<core::ConversionRequest>, std::string> read_requests(
+[[nodiscard]] std::expected<std::vector<core::ConversionRequest>, std::string> read_requests(
     const CommandCall& call) {
   const auto text = read_string_argument(call, "requestsJson");
   if (!text) {

@@ -7,29 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/commands/command_call.h"
 #include "desktop/commands/command_environment.h"
-#include "desktop/json/result_writer.h"
 
 namespace pennywhistle::desktop {
-
-// A command's answer: a success text, or an error text that the page receives as a string value.
-struct CommandAnswer {
-  bool ok = false;
-  std::string text;
-};
-
-// The shell's means of answering one call.
-using Responder = std::function<void(CommandAnswer answer)>;
-
-struct CommandCall {
-  std::string_view command;
-  // The named arguments as the page passed them: the JSON text of one object.
-  std::string_view arguments_json;
-  Responder respond;
-  // When set, a conversion's success text is handed here in pieces as it is written, and
-  // `respond` then answers success with an empty text; failures still come whole to `respond`.
-  AnswerPieces success_pieces = nullptr;
-};
 
 // True when the name is one of the four commands: the command ran and `respond` was called once.
 // False, at once and without answering, for any other name; the shell then answers

@@ -55,7 +55,7 @@ class JsonCursor {
   [[nodiscard]] JsonError place(JsonError error) const;
 
   // At an opening bracket, before taking it: one level of the nesting budget, or the error.
-  JsonRead<void> enter();
+  [[nodiscard]] JsonRead<void> enter();
   void leave() { ++remaining_depth_; }
 
   // After the opening quotation mark: the decoded text, valid until the next string is read.
@@ -63,7 +63,7 @@ class JsonCursor {
   // At "-" or a digit.
   [[nodiscard]] JsonRead<JsonNumber> read_number();
   // After the first letter of true, false or null: the rest of the word.
-  JsonRead<void> read_literal_rest(std::string_view rest);
+  [[nodiscard]] JsonRead<void> read_literal_rest(std::string_view rest);
 
   // Inside an object: true when a member follows (the cursor stands at its name's quotation
   // mark), false at the closing brace, which is left for close_object.
@@ -71,20 +71,20 @@ class JsonCursor {
   // The same, then the member's decoded name (valid until the next string is read); the cursor
   // stands after the name, before its colon. None at the closing brace.
   [[nodiscard]] JsonRead<std::optional<std::string_view>> next_member_name(bool& first);
-  JsonRead<void> read_colon();
+  [[nodiscard]] JsonRead<void> read_colon();
   // Inside an array: true when an element follows, false at the closing bracket.
   [[nodiscard]] JsonRead<bool> next_element(bool& first);
-  JsonRead<void> close_object();
-  JsonRead<void> close_array();
+  [[nodiscard]] JsonRead<void> close_object();
+  [[nodiscard]] JsonRead<void> close_array();
   // Only white space may follow the value.
-  JsonRead<void> finish();
+  [[nodiscard]] JsonRead<void> finish();
 
   // At a value: reads a scalar whole, keeping its number or decoded string only when `keep` is
   // set (otherwise its syntax is only checked), or names the bracket without taking it.
   [[nodiscard]] JsonRead<JsonToken> read_token(bool keep);
 
   // Checks one value's syntax and keeps nothing; any depth, outside the nesting budget.
-  JsonRead<void> skip_value();
+  [[nodiscard]] JsonRead<void> skip_value();
 
   // "invalid type: {}, expected {}" for the value at the cursor, read whole first when it is a
   // literal, number or string (whose own syntax error then wins).
@@ -92,7 +92,7 @@ class JsonCursor {
 
  private:
   [[nodiscard]] JsonRead<bool> scan_number();
-  JsonRead<void> skip_string();
+  [[nodiscard]] JsonRead<void> skip_string();
   [[nodiscard]] JsonRead<std::uint16_t> read_hex_escape();
 
   std::string_view text_;

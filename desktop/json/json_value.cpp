@@ -7,9 +7,9 @@ namespace pennywhistle::desktop {
 
 namespace {
 
-JsonRead<JsonValue> read_value(JsonCursor& cursor);
+[[nodiscard]] JsonRead<JsonValue> read_value(JsonCursor& cursor);
 
-JsonRead<JsonValue> read_object_value(JsonCursor& cursor) {
+[[nodiscard]] JsonRead<JsonValue> read_object_value(JsonCursor& cursor) {
   // Filled in place: moving a finished map into a new value trips a false maybe-uninitialized
   // warning in g++ 12's optimised builds.
   JsonValue value{JsonObject{}};
@@ -35,7 +35,7 @@ JsonRead<JsonValue> read_object_value(JsonCursor& cursor) {
   }
 }
 
-JsonRead<JsonValue> read_value(JsonCursor& cursor) {
+[[nodiscard]] JsonRead<JsonValue> read_value(JsonCursor& cursor) {
   const auto token = cursor.read_token(true);
   if (!token) {
     return std::unexpected(token.error());

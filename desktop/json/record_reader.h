@@ -25,7 +25,7 @@ namespace pennywhistle::desktop {
 
 // Moves a read value into its field, or passes the failure on.
 template <typename T>
-JsonRead<void> store(JsonRead<T>&& value, T& field) {
+[[nodiscard]] JsonRead<void> store(JsonRead<T>&& value, T& field) {
   if (!value) {
     return std::unexpected(std::move(value.error()));
   }
@@ -50,7 +50,8 @@ struct RecordForm {
 // optional was given. Failures about a member as a whole have no place yet (read_bracketed gives
 // them the closing brace's).
 template <typename Record>
-JsonRead<Record> read_object_members(JsonCursor& cursor, const RecordForm<Record>& form) {
+[[nodiscard]] JsonRead<Record> read_object_members(JsonCursor& cursor,
+                                                   const RecordForm<Record>& form) {
   Record record;
   std::uint32_t given = 0;
   bool first = true;
@@ -92,7 +93,8 @@ JsonRead<Record> read_object_members(JsonCursor& cursor, const RecordForm<Record
 
 // Inside the brackets of the array form: exactly one element per member.
 template <typename Record>
-JsonRead<Record> read_array_members(JsonCursor& cursor, const RecordForm<Record>& form) {
+[[nodiscard]] JsonRead<Record> read_array_members(JsonCursor& cursor,
+                                                  const RecordForm<Record>& form) {
   Record record;
   bool first = true;
   for (std::size_t member = 0; member < form.members.size(); ++member) {
@@ -114,7 +116,7 @@ JsonRead<Record> read_array_members(JsonCursor& cursor, const RecordForm<Record>
 
 // The record in either form; anything else is "invalid type: {found}, expected {expecting}".
 template <typename Record>
-JsonRead<Record> read_record(JsonCursor& cursor, const RecordForm<Record>& form) {
+[[nodiscard]] JsonRead<Record> read_record(JsonCursor& cursor, const RecordForm<Record>& form) {
   const auto peek = peek_value(cursor);
   if (!peek) {
     return std::unexpected(peek.error());

@@ -27,7 +27,7 @@ bool starts_number(char c) {
   return c == '-' || core::is_ascii_digit(c);
 }
 
-JsonRead<std::optional<std::string>> read_optional_string(JsonCursor& cursor) {
+[[nodiscard]] JsonRead<std::optional<std::string>> read_optional_string(JsonCursor& cursor) {
   if (const auto peek = cursor.peek_token(); peek && *peek == 'n') {
     cursor.advance();
     if (auto rest = cursor.read_literal_rest("ull"); !rest) {
@@ -42,7 +42,7 @@ JsonRead<std::optional<std::string>> read_optional_string(JsonCursor& cursor) {
   return std::optional<std::string>(std::move(*text));
 }
 
-JsonRead<bool> read_boolean(JsonCursor& cursor) {
+[[nodiscard]] JsonRead<bool> read_boolean(JsonCursor& cursor) {
   const auto peek = peek_value(cursor);
   if (!peek) {
     return std::unexpected(peek.error());
@@ -58,7 +58,7 @@ JsonRead<bool> read_boolean(JsonCursor& cursor) {
   return value;
 }
 
-JsonRead<double> read_float(JsonCursor& cursor) {
+[[nodiscard]] JsonRead<double> read_float(JsonCursor& cursor) {
   const auto peek = peek_value(cursor);
   if (!peek) {
     return std::unexpected(peek.error());
@@ -74,7 +74,7 @@ JsonRead<double> read_float(JsonCursor& cursor) {
 }
 
 template <typename T, typename ReadElement>
-JsonRead<std::vector<T>> read_array(JsonCursor& cursor, ReadElement read_element) {
+[[nodiscard]] JsonRead<std::vector<T>> read_array(JsonCursor& cursor, ReadElement read_element) {
   const auto peek = peek_value(cursor);
   if (!peek) {
     return std::unexpected(peek.error());
@@ -102,8 +102,8 @@ constexpr EnumerationForm<OutputFormat, 3> output_format_form{
 
 // After the opening quotation mark: the string, which must be one of the words.
 template <typename Enumeration, std::size_t count>
-JsonRead<Enumeration> read_enumeration_word(JsonCursor& cursor,
-                                            const EnumerationForm<Enumeration, count>& form) {
+[[nodiscard]] JsonRead<Enumeration> read_enumeration_word(
+    JsonCursor& cursor, const EnumerationForm<Enumeration, count>& form) {
   const auto text = cursor.read_string_body();
   if (!text) {
     return std::unexpected(text.error());
@@ -123,8 +123,8 @@ JsonRead<Enumeration> read_enumeration_word(JsonCursor& cursor,
 
 // The word as a string, or the object with the word as its one member holding null.
 template <typename Enumeration, std::size_t count>
-JsonRead<Enumeration> read_enumeration(JsonCursor& cursor,
-                                       const EnumerationForm<Enumeration, count>& form) {
+[[nodiscard]] JsonRead<Enumeration> read_enumeration(
+    JsonCursor& cursor, const EnumerationForm<Enumeration, count>& form) {
   const auto peek = peek_value(cursor);
   if (!peek) {
     return std::unexpected(peek.error());
@@ -181,7 +181,8 @@ JsonRead<Enumeration> read_enumeration(JsonCursor& cursor,
 
 constexpr std::array<std::string_view, 3> split_part_members{"memo", "amountRatio", "category"};
 
-JsonRead<void> read_split_part_member(JsonCursor& cursor, SplitPart& part, std::size_t member) {
+[[nodiscard]] JsonRead<void> read_split_part_member(JsonCursor& cursor, SplitPart& part,
+                                                    std::size_t member) {
   switch (member) {
     case 0:
       return store(read_string(cursor), part.memo);
@@ -196,14 +197,14 @@ constexpr RecordForm<SplitPart> split_part_form{"struct SplitPart",
                                                 "struct SplitPart with 3 elements",
                                                 split_part_members, 0b100, read_split_part_member};
 
-JsonRead<SplitPart> read_split_part(JsonCursor& cursor) {
+[[nodiscard]] JsonRead<SplitPart> read_split_part(JsonCursor& cursor) {
   return read_record(cursor, split_part_form);
 }
 
 constexpr std::array<std::string_view, 2> split_template_members{"merchantContains", "splits"};
 
-JsonRead<void> read_split_template_member(JsonCursor& cursor, SplitTemplate& split,
-                                          std::size_t member) {
+[[nodiscard]] JsonRead<void> read_split_template_member(JsonCursor& cursor, SplitTemplate& split,
+                                                        std::size_t member) {
   if (member == 0) {
     return store(read_string(cursor), split.merchantContains);
   }
@@ -214,13 +215,14 @@ constexpr RecordForm<SplitTemplate> split_template_form{
     "struct SplitTemplate", "struct SplitTemplate with 2 elements", split_template_members, 0,
     read_split_template_member};
 
-JsonRead<SplitTemplate> read_split_template(JsonCursor& cursor) {
+[[nodiscard]] JsonRead<SplitTemplate> read_split_template(JsonCursor& cursor) {
   return read_record(cursor, split_template_form);
 }
 
 constexpr std::array<std::string_view, 2> rename_rule_members{"fromContains", "to"};
 
-JsonRead<void> read_rename_rule_member(JsonCursor& cursor, RenameRule& rule, std::size_t member) {
+[[nodiscard]] JsonRead<void> read_rename_rule_member(JsonCursor& cursor, RenameRule& rule,
+                                                     std::size_t member) {
   return store(read_string(cursor), member == 0 ? rule.fromContains : rule.to);
 }
 
@@ -228,14 +230,15 @@ constexpr RecordForm<RenameRule> rename_rule_form{"struct RenameRule",
                                                   "struct RenameRule with 2 elements",
                                                   rename_rule_members, 0, read_rename_rule_member};
 
-JsonRead<RenameRule> read_rename_rule(JsonCursor& cursor) {
+[[nodiscard]] JsonRead<RenameRule> read_rename_rule(JsonCursor& cursor) {
   return read_record(cursor, rename_rule_form);
 }
 
 constexpr std::array<std::string_view, 2> category_mapping_members{"merchantContains", "category"};
 
-JsonRead<void> read_category_mapping_member(JsonCursor& cursor, CategoryMapping& mapping,
-                                            std::size_t member) {
+[[nodiscard]] JsonRead<void> read_category_mapping_member(JsonCursor& cursor,
+                                                          CategoryMapping& mapping,
+                                                          std::size_t member) {
   return store(read_string(cursor), member == 0 ? mapping.merchantContains : mapping.category);
 }
 
@@ -243,14 +246,15 @@ constexpr RecordForm<CategoryMapping> category_mapping_form{
     "struct CategoryMapping", "struct CategoryMapping with 2 elements", category_mapping_members, 0,
     read_category_mapping_member};
 
-JsonRead<CategoryMapping> read_category_mapping(JsonCursor& cursor) {
+[[nodiscard]] JsonRead<CategoryMapping> read_category_mapping(JsonCursor& cursor) {
   return read_record(cursor, category_mapping_form);
 }
 
 constexpr std::array<std::string_view, 3> rule_set_members{"renameRules", "categoryMappings",
                                                            "splitTemplates"};
 
-JsonRead<void> read_rule_set_member(JsonCursor& cursor, RuleSet& rules, std::size_t member) {
+[[nodiscard]] JsonRead<void> read_rule_set_member(JsonCursor& cursor, RuleSet& rules,
+                                                  std::size_t member) {
   switch (member) {
     case 0:
       return store(read_array<RenameRule>(cursor, read_rename_rule), rules.renameRules);
@@ -268,8 +272,9 @@ constexpr RecordForm<RuleSet> rule_set_form{"struct RuleSet", "struct RuleSet wi
 constexpr std::array<std::string_view, 6> conversion_request_members{
     "inputFormat", "outputFormat", "raw", "pdfTemplate", "ruleSet", "autoFixDuplicateFitid"};
 
-JsonRead<void> read_conversion_request_member(JsonCursor& cursor, ConversionRequest& request,
-                                              std::size_t member) {
+[[nodiscard]] JsonRead<void> read_conversion_request_member(JsonCursor& cursor,
+                                                            ConversionRequest& request,
+                                                            std::size_t member) {
   switch (member) {
     case 0:
       return store(read_enumeration(cursor, input_format_form), request.inputFormat);
@@ -290,7 +295,7 @@ constexpr RecordForm<ConversionRequest> conversion_request_form{
     "struct ConversionRequest", "struct ConversionRequest with 6 elements",
     conversion_request_members, 0b1000, read_conversion_request_member};
 
-JsonRead<ConversionRequest> read_conversion_request(JsonCursor& cursor) {
+[[nodiscard]] JsonRead<ConversionRequest> read_conversion_request(JsonCursor& cursor) {
   return read_record(cursor, conversion_request_form);
 }
 

@@ -27,8 +27,8 @@ constexpr std::size_t million = 1'000'000;
 using Reader =
     std::function<Result<std::vector<Transaction>>(std::string_view, const Environment&)>;
 
-Result<std::vector<Transaction>> read_ofx(std::string_view payload,
-                                          const Environment& environment) {
+[[nodiscard]] Result<std::vector<Transaction>> read_ofx(std::string_view payload,
+                                                        const Environment& environment) {
   return parse_ofx(payload, InputFormat::ofx, environment);
 }
 

@@ -25,20 +25,25 @@ TEST(StatementGenerator, GivesTheSameBytesForTheSameSeedAndOthersForAnother) {
 // A benchmark is only worth its figures when the reader takes every generated line.
 TEST(StatementGenerator, WritesStatementsTheReadersTakeWhole) {
   constexpr std::size_t count = 500;
-  EXPECT_EQ(
-      core::parse_qif(generate_statement(InputFormat::qif, count), fixed_environment())->size(),
-      count);
-  EXPECT_EQ(
-      core::parse_iif(generate_statement(InputFormat::iif, count), fixed_environment())->size(),
-      count);
-  EXPECT_EQ(core::parse_ofx(generate_statement(InputFormat::qbo, count), InputFormat::qbo,
-                            fixed_environment())
-                ->size(),
-            count);
-  EXPECT_EQ(core::parse_pdf_text(generate_statement(InputFormat::pdf, count), std::nullopt,
-                                 fixed_environment())
-                ->size(),
-            count);
+  struct Case {
+    InputFormat format;
+    core::Result<std::vector<core::Transaction>> read;
+  };
+  const Case cases[] = {
+      {InputFormat::qif,
+       core::parse_qif(generate_statement(InputFormat::qif, count), fixed_environment())},
+      {InputFormat::iif,
+       core::parse_iif(generate_statement(InputFormat::iif, count), fixed_environment())},
+      {InputFormat::qbo, core::parse_ofx(generate_statement(InputFormat::qbo, count),
+                                         InputFormat::qbo, fixed_environment())},
+      {InputFormat::pdf, core::parse_pdf_text(generate_statement(InputFormat::pdf, count),
+                                              std::nullopt, fixed_environment())},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.read.has_value())
+        << core::input_format_word(c.format) << ": " << c.read.error().message;
+    EXPECT_EQ(c.read->size(), count) << core::input_format_word(c.format);
+  }
 
   auto read = core::parse_csv(generate_statement(InputFormat::csv, count, 9), fixed_environment());
   ASSERT_TRUE(read.has_value());

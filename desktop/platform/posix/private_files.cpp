@@ -13,7 +13,7 @@ namespace pennywhistle::desktop {
 namespace {
 
 // Creates every missing folder of `path`, each with mode 0700.
-std::expected<void, int> create_missing_folders(const std::filesystem::path& path) {
+[[nodiscard]] std::expected<void, int> create_missing_folders(const std::filesystem::path& path) {
   std::filesystem::path prefix;
   for (const auto& part : path) {
     prefix /= part;

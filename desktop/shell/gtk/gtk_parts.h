@@ -43,11 +43,12 @@ struct RequestFilter {
 void start_compiling_request_filter(std::string_view cache_folder_name, RequestFilter& compiling);
 
 // Runs the main loop until the filter is compiled; the filter stays the RequestFilter's.
-std::expected<WebKitUserContentFilter*, std::string> await_request_filter(RequestFilter& compiling);
+[[nodiscard]] std::expected<WebKitUserContentFilter*, std::string> await_request_filter(
+    RequestFilter& compiling);
 
 void release_request_filter(RequestFilter& compiling);
 
 // The system's default handler for the address's scheme, through GIO; no shell command.
-std::expected<void, std::string> open_with_system(std::string_view address);
+[[nodiscard]] std::expected<void, std::string> open_with_system(std::string_view address);
 
 }  // namespace pennywhistle::desktop

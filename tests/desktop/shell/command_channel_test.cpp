@@ -37,7 +37,7 @@ bool echo_handler(const CommandCall& call) {
   return true;
 }
 
-std::expected<void, std::string> record_open(std::string_view address) {
+[[nodiscard]] std::expected<void, std::string> record_open(std::string_view address) {
   if (open_fails) {
     return std::unexpected(std::string("no application handles this address"));
   }
@@ -125,7 +125,7 @@ TEST_F(CommandChannel, PluginCommandsAnswerOnlyWhenGranted) {
       {"plugin:app|name", true, "Pennywhistle"},
       {"plugin:app|version", true, "0.1.0"},
       {"plugin:app|identifier", true, "app.pennywhistle.desktop"},
-      {"plugin:app|tauri_version", false, "plugin:app|tauri_version not allowed"},
+      {"plugin:app|shell_version", false, "plugin:app|shell_version not allowed"},
       {"plugin:fs|read_text_file", false, "plugin:fs|read_text_file not allowed"},
       {"plugin:shell|execute", false, "plugin:shell|execute not allowed"},
       {"plugin:opener|reveal_item_in_dir", false, "plugin:opener|reveal_item_in_dir not allowed"},
