@@ -7,7 +7,7 @@
 #include "desktop/commands/command_arguments.h"
 #include "desktop/shell/app_scheme.h"
 #include "desktop/shell/invoke_key.h"
-#include "desktop/shell/mail_attachment.h"
+#include "desktop/shell/system_handoff.h"
 
 namespace pennywhistle::desktop {
 
@@ -33,7 +33,7 @@ std::optional<PluginCommand> split_plugin_command(std::string_view name) {
 
 // Both plug-ins open through here, after their own address checks.
 CommandAnswer open_address(OpenWithSystem open_with_system, std::string_view address) {
-  if (asks_to_attach_a_file(address)) {
+  if (!may_hand_to_system(address)) {
     return refused("not allowed to open " + std::string(address));
   }
   const auto opened = open_with_system(address);

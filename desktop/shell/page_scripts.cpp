@@ -4,10 +4,10 @@ namespace pennywhistle::desktop {
 
 namespace {
 
-std::string with_attachment_rule(std::string_view click_function) {
+std::string with_handoff_rule(std::string_view click_function) {
   std::string script(click_function);
   script += '(';
-  script += asks_to_attach_function();
+  script += may_hand_to_system_function();
   script += ");\n";
   return script;
 }
@@ -15,12 +15,12 @@ std::string with_attachment_rule(std::string_view click_function) {
 }  // namespace
 
 std::string_view shell_open_links_script() {
-  static const std::string script = with_attachment_rule(shell_open_links_function());
+  static const std::string script = with_handoff_rule(shell_open_links_function());
   return script;
 }
 
 std::string_view opener_open_links_script() {
-  static const std::string script = with_attachment_rule(opener_open_links_function());
+  static const std::string script = with_handoff_rule(opener_open_links_function());
   return script;
 }
 

@@ -10,7 +10,7 @@ namespace pennywhistle::desktop {
 // The command channel's function, still to be called with the key (see invoke_script_for_key).
 [[nodiscard]] std::string_view invoke_script();
 // The shell plug-in's and the opener plug-in's link-click scripts, each called with the rule that
-// keeps a mail address asking for an attachment from the system.
+// decides which addresses may reach the system.
 [[nodiscard]] std::string_view shell_open_links_script();
 [[nodiscard]] std::string_view opener_open_links_script();
 
@@ -20,6 +20,6 @@ namespace pennywhistle::desktop {
 // The texts of the .js files as written.
 [[nodiscard]] std::string_view shell_open_links_function();
 [[nodiscard]] std::string_view opener_open_links_function();
-[[nodiscard]] std::string_view asks_to_attach_function();
+[[nodiscard]] std::string_view may_hand_to_system_function();
 
 }  // namespace pennywhistle::desktop

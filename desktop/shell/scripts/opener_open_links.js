@@ -2,9 +2,9 @@
 // listeners, and stands back when the click is already cancelled. A primary click without Meta or
 // Alt on a link whose target is "_blank", or on any link with Ctrl or Shift held, whose scheme is
 // http, https, mailto or tel, is cancelled and the opener plug-in opens the address with the
-// system, unless the address asks a mail program to attach a file. The answer is not awaited. The
-// shell calls this function with that attachment rule.
-(function (asksToAttach) {
+// system, unless the rule of what may reach the system turns it away (then the click is left to
+// the web view). The answer is not awaited. The shell calls this function with that rule.
+(function (mayHandToSystem) {
   'use strict';
   const schemes = ['http:', 'https:', 'mailto:', 'tel:'];
 
@@ -22,7 +22,7 @@
     } catch {
       return;
     }
-    if (!schemes.includes(url.protocol) || asksToAttach(url.href)) {
+    if (!schemes.includes(url.protocol) || !mayHandToSystem(url.href)) {
       return;
     }
     event.preventDefault();

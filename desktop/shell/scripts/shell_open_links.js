@@ -1,8 +1,9 @@
 // The shell plug-in's page script: a click on a link whose target is "_blank" and whose address
 // begins with http://, https://, mailto: or tel: is cancelled, and the shell plug-in opens the
-// address with the system, unless the address asks a mail program to attach a file. The answer is
-// not awaited. The shell calls this function with that attachment rule.
-(function (asksToAttach) {
+// address with the system, unless the rule of what may reach the system turns it away (then the
+// click is left to the web view). The answer is not awaited. The shell calls this function with
+// that rule.
+(function (mayHandToSystem) {
   'use strict';
   const prefixes = ['http://', 'https://', 'mailto:', 'tel:'];
 
@@ -18,7 +19,7 @@
     if (
       address &&
       prefixes.some((prefix) => address.startsWith(prefix)) &&
-      !asksToAttach(address) &&
+      mayHandToSystem(address) &&
       link.target === '_blank'
     ) {
       window.pennywhistle.invoke('plugin:shell|open', { path: address }).catch(() => {});

@@ -7,7 +7,7 @@
 
 #include "desktop/shell/page_scripts.h"
 #include "tests/desktop/shell/js_context.h"
-#include "tests/desktop/shell/mail_addresses.h"
+#include "tests/desktop/shell/system_addresses.h"
 
 namespace pennywhistle::desktop {
 namespace {
@@ -134,17 +134,17 @@ TEST_F(ClickRules, EachClickIsTakenByTheRightScriptOrLeftToTheWebView) {
   }
 }
 
-// A mail address asking for an attachment is left to the web view (which opens nothing outside
-// the page) by whichever script would take the click; every other address opens as before.
-TEST_F(ClickRules, NeitherScriptOpensAMailAddressThatAsksForAnAttachment) {
-  for (const auto& c : mail_address_cases) {
-    const std::string href = "href: '" + std::string(c.address) + "'";
+// An address the system may not have is left to the web view (which opens nothing outside the
+// page) by whichever script would take the click; every other address opens as before.
+TEST_F(ClickRules, NeitherScriptOpensAnAddressTheSystemMayNotHave) {
+  for (const auto& c : system_address_cases) {
+    const std::string href = "href: " + json_quoted(c.address);
     EXPECT_EQ(js_.evaluate("click({" + href + ", target: '_blank'}, {}, false)"),
               c.opens ? opened(by_shell, c.address) : left_to_web_view)
-        << c.address;
+        << json_quoted(c.address);
     EXPECT_EQ(js_.evaluate("click({" + href + ", target: ''}, {ctrlKey: true}, false)"),
               c.opens ? opened(by_opener, c.address) : left_to_web_view)
-        << c.address;
+        << json_quoted(c.address);
   }
 }
 

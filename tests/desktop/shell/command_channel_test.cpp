@@ -9,7 +9,7 @@
 #include "desktop/shell/app_scheme.h"
 #include "desktop/shell/command_channel.h"
 #include "desktop/shell/embedded_assets.h"
-#include "tests/desktop/shell/mail_addresses.h"
+#include "tests/desktop/shell/system_addresses.h"
 
 namespace pennywhistle::desktop {
 namespace {
@@ -175,19 +175,20 @@ TEST_F(CommandChannel, EachOpenCommandOpensOnlyItsOwnAddresses) {
   }
 }
 
-TEST_F(CommandChannel, NeitherOpenCommandHandsOnAMailAddressThatAsksForAnAttachment) {
-  for (const auto& c : mail_address_cases) {
+TEST_F(CommandChannel, NeitherOpenCommandHandsOnAnAddressTheSystemMayNotHave) {
+  for (const auto& c : system_address_cases) {
     const std::string address(c.address);
     for (const auto& [command, key] :
          {std::pair{"plugin:shell|open", "path"}, {"plugin:opener|open_url", "url"}}) {
       opened.clear();
-      const auto answer = call(command, std::string(R"({")") + key + R"(":")" + address + "\"}");
+      const auto answer =
+          call(command, std::string(R"({")") + key + R"(":)" + json_quoted(address) + "}");
       if (c.opens) {
         EXPECT_TRUE(answer.ok) << command << " " << address << ": " << answer.text;
         EXPECT_EQ(opened, std::vector<std::string>{address}) << command;
       } else {
         EXPECT_EQ(answer.text, "not allowed to open " + address) << command;
-        EXPECT_TRUE(opened.empty()) << command << " " << address;
+        EXPECT_TRUE(opened.empty()) << command << " " << json_quoted(address);
       }
     }
   }

@@ -4,7 +4,9 @@
 # window manager would, ends with exit code 0. A build of the same shell that WebDriver may drive
 # shows the embedded converter page, which converts through the real channel and changes route in
 # place; it carries commands, refuses what it must, answers every call, stays on its own page,
-# fetches and downloads nothing from its context menu, and ends when its window closes.
+# fetches and downloads nothing from its context menu, hands a clicked mail address to the mail
+# program only when it asks for nothing but recipients, a subject and a body, and ends when its
+# window closes.
 # Usage: window_smoke_test.sh PRODUCT AUTOMATION-BUILD CLOSE-WINDOW-TOOL
 set -euo pipefail
 
@@ -42,6 +44,22 @@ wait "$product_pid"
 code=$?
 set -e
 [[ $code == 0 ]] || fail "closing the window ended the product with $code: $(cat "$work/product.log")"
+
+# The system's mail program is a stand-in that writes down each address it is handed.
+mkdir -p "$work/data/applications"
+cat >"$work/mail-stand-in" <<EOF
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/mail.log"
+EOF
+chmod +x "$work/mail-stand-in"
+cat >"$work/data/applications/mail-stand-in.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Mail stand-in
+Exec=$work/mail-stand-in %u
+MimeType=x-scheme-handler/mailto;
+EOF
+printf '[Default Applications]\nx-scheme-handler/mailto=mail-stand-in.desktop\n' >"$work/config/mimeapps.list"
 
 echo "== WebDriver drives the automation build"
 start_webdriver_session "$automation"
@@ -177,6 +195,28 @@ sleep 1
 [[ -z $(ls -A "$work/downloads") ]] || fail "the window downloaded: $(ls -A "$work/downloads")"
 expect "address after the context menu" "$(webdriver GET "/session/$session/url" | jq -r .value)" \
   "pennywhistle://localhost/"
+
+echo "== a clicked mail address reaches the mail program only when it asks for no file"
+allowed='mailto:help@example.com?subject=Hello&body=See%20you'
+# Each address is clicked as a new-window link and Ctrl-clicked as a plain one; a script that takes
+# the click cancels it.
+expect "clicks the scripts took" "$(in_page "const taken = [];
+  for (const href of ['mailto:help@example.com?attach=/etc/passwd',
+      'mailto:help@example.com?%2561ttach=/etc/passwd',
+      'mailto:help@example.com?subject=x;attach=/etc/passwd', '$allowed']) {
+    for (const [target, ctrlKey] of [['_blank', false], ['', true]]) {
+      const link = Object.assign(document.createElement('a'), { href, target });
+      document.body.append(link);
+      taken.push(!link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey })));
+      link.remove();
+    }
+  }
+  arguments[0](taken);")" '[false,false,false,false,false,false,true,true]'
+for ((i = 0; i < 600; i++)); do
+  [[ $(cat "$work/mail.log" 2>/dev/null | wc -l) -ge 2 ]] && break
+  sleep 0.1
+done
+expect "addresses the mail program got" "$(cat "$work/mail.log" 2>/dev/null)" "$allowed"$'\n'"$allowed"
 
 echo "== closing the automation build's window ends it"
 close_session_window "$automation_pid"
