@@ -1,9 +1,11 @@
 // The native end of the command channel. A call is taken only from the application's own page and
 // with this launch's invoke key; a plug-in command ("plugin:NAME|command") must be allowed by the
 // granted permission sets and goes to its plug-in; any other name goes to the command handler.
-// Called on the main thread, one call at a time.
+// An answer longer than the page can hold is refused with its size. Called on the main thread, one
+// call at a time.
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -24,10 +26,17 @@ struct ChannelCall {
 // Opens an address with the system's default handler for it; the system's error text on failure.
 using OpenWithSystem = std::expected<void, std::string> (*)(std::string_view address);
 
+// The most bytes of answer text the window hands to its page. JavaScriptCore aborts on a string
+// made from more than 2^31 - 1 bytes of UTF-8. An answer with any character beyond ASCII becomes
+// UTF-16, two bytes a character, in a reply buffer that cannot pass 2^32 - 1 bytes and grows by a
+// quarter when full: 1.5 GiB stays clear of both.
+inline constexpr std::size_t page_answer_limit = std::size_t{3} << 29;
+
+// The answer to the call; one whose text is longer than `answer_limit` bytes is refused instead.
 [[nodiscard]] CommandAnswer answer_channel_call(const ShellBuilder& builder,
                                                 const AppContext& context,
                                                 OpenWithSystem open_with_system,
-                                                const ChannelCall& call);
+                                                const ChannelCall& call, std::size_t answer_limit);
 
 // The shell plug-in's open pattern: ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+
 [[nodiscard]] bool matches_shell_open_pattern(std::string_view address);
