@@ -1,7 +1,8 @@
 // Page address, key, command and argument text into the command channel, with a fake opener and
 // the real command handler behind a counter. The opener may be reached only from the application's
 // page, with this launch's key, through the two opening commands and for the allowed address
-// forms; a handled call gets exactly one answer from the handler; a refused one reaches neither.
+// forms; a handled call gets exactly one answer from the handler; a refused one reaches neither;
+// no answer longer than the limit passes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -143,9 +144,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name = command(input);
   observed = Observed{.opener_fails = input.ConsumeBool()};
   const std::string args = arguments(input);
+  // The window's own limit, or one small enough that answers run past it.
+  const std::size_t limit =
+      input.ConsumeBool() ? input.ConsumeIntegralInRange<std::size_t>(0, 300) : page_answer_limit;
 
-  const CommandAnswer answer =
-      answer_channel_call(app.builder, app.context, fake_opener, {address, given_key, name, args});
+  const CommandAnswer answer = answer_channel_call(app.builder, app.context, fake_opener,
+                                                   {address, given_key, name, args}, limit);
+  if (answer.ok && answer.text.size() > limit) {
+    fail("an answer longer than the limit was passed on");
+  }
 
   const bool admitted = from_app_page(address) && given_key == app.builder.invoke_key;
   if (!admitted && (answer.ok || observed.opened != 0 || observed.handled != 0)) {

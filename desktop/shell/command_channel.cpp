@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "core/regex.h"
 #include "desktop/commands/command_arguments.h"
@@ -83,19 +84,17 @@ CommandAnswer answer_plugin_call(const ShellBuilder& builder, const AppContext& 
   return refused(command_not_found(call.command));
 }
 
-}  // namespace
-
-bool matches_shell_open_pattern(std::string_view address) {
-  // Anchored at the start, so its matching stays linear in the address's length.
-  static const core::Regex pattern = core::Regex::program_pattern(
-      R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)", core::MatchWork::unbounded);
-  core::RegexMatches matches(pattern);
-  matches.reset(address);
-  return matches.next().value_or(false);
+// 1234567 as "1,234,567".
+std::string with_thousands(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (auto at = digits.size(); at > 3; at -= 3) {
+    digits.insert(at - 3, 1, ',');
+  }
+  return digits;
 }
 
-CommandAnswer answer_channel_call(const ShellBuilder& builder, const AppContext& context,
-                                  OpenWithSystem open_with_system, const ChannelCall& call) {
+CommandAnswer answer_unbounded(const ShellBuilder& builder, const AppContext& context,
+                               OpenWithSystem open_with_system, const ChannelCall& call) {
   if (!is_app_address(call.page_address)) {
     return refused("the call does not come from the application's page");
   }
@@ -114,6 +113,30 @@ CommandAnswer answer_channel_call(const ShellBuilder& builder, const AppContext&
   }
   // Moved out, not copied: the text may be a hundred megabytes.
   return std::move(outcome.answer);
+}
+
+}  // namespace
+
+bool matches_shell_open_pattern(std::string_view address) {
+  // Anchored at the start, so its matching stays linear in the address's length.
+  static const core::Regex pattern = core::Regex::program_pattern(
+      R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)", core::MatchWork::unbounded);
+  core::RegexMatches matches(pattern);
+  matches.reset(address);
+  return matches.next().value_or(false);
+}
+
+CommandAnswer answer_channel_call(const ShellBuilder& builder, const AppContext& context,
+                                  OpenWithSystem open_with_system, const ChannelCall& call,
+                                  std::size_t answer_limit) {
+  CommandAnswer answer = answer_unbounded(builder, context, open_with_system, call);
+  // Refusals are bounded too: one may quote the page's text, and UTF-8 can take three bytes
+  // where the page's string took one character.
+  if (answer.text.size() > answer_limit) {
+    return refused("the answer is " + with_thousands(answer.text.size()) +
+                   " bytes, more than the page can hold (" + with_thousands(answer_limit) + ")");
+  }
+  return answer;
 }
 
 }  // namespace pennywhistle::desktop

@@ -46,7 +46,8 @@ CommandAnswer answer_message(const ChannelEnds& ends, JSCValue* message) {
   }
   const char* page = webkit_web_view_get_uri(ends.web_view);
   return answer_channel_call(*ends.builder, *ends.context, open_with_system,
-                             {page ? page : "", key.get(), command.get(), arguments_json.get()});
+                             {page ? page : "", key.get(), command.get(), arguments_json.get()},
+                             ends.answer_limit);
 }
 
 // The answer text is handed over, not copied: the page's string is made straight from it, and the

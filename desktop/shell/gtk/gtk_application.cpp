@@ -4,10 +4,12 @@
 // view; the product has no such switch.
 #include <gtk/gtk.h>
 
+#include <cstddef>
 #include <string>
 
 #include "desktop/shell/app_scheme.h"
 #include "desktop/shell/application.h"
+#include "desktop/shell/command_channel.h"
 #include "desktop/shell/default_icon.h"
 #include "desktop/shell/gtk/context_menu.h"
 #include "desktop/shell/gtk/gtk_parts.h"
@@ -20,6 +22,13 @@ namespace {
 constexpr gboolean controlled_by_automation = TRUE;
 #else
 constexpr gboolean controlled_by_automation = FALSE;
+#endif
+
+// A test build may lower the limit, so that its window tests pass it without gigabytes.
+#if defined(PENNYWHISTLE_PAGE_ANSWER_LIMIT)
+constexpr std::size_t answer_limit = PENNYWHISTLE_PAGE_ANSWER_LIMIT;
+#else
+constexpr std::size_t answer_limit = page_answer_limit;
 #endif
 
 struct Window {
@@ -89,7 +98,7 @@ void create_window(Window& window) {
   window.web_view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", window.web_context, "user-content-manager",
                    content, "is-controlled-by-automation", controlled_by_automation, nullptr));
-  window.channel = {window.builder, window.context, window.web_view};
+  window.channel = {window.builder, window.context, window.web_view, answer_limit};
   install_command_channel(content, window.channel);
   g_object_unref(content);
   g_signal_connect(window.web_view, "decide-policy", G_CALLBACK(decide_policy), nullptr);

@@ -5,6 +5,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ struct ChannelEnds {
   const ShellBuilder* builder;
   const AppContext* context;
   WebKitWebView* web_view;
+  // Longer answers are refused (see page_answer_limit in command_channel.h).
+  std::size_t answer_limit;
 };
 
 // Places the channel's function and the plug-ins' scripts into the top frame of the

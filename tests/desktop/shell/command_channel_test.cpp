@@ -63,7 +63,8 @@ class CommandChannel : public ::testing::Test {
 
   CommandAnswer call_from(std::string_view page, std::string_view key, std::string_view command,
                           std::string_view arguments = "{}") {
-    return answer_channel_call(builder_, context_, record_open, {page, key, command, arguments});
+    return answer_channel_call(builder_, context_, record_open, {page, key, command, arguments},
+                               page_answer_limit);
   }
 
   ShellBuilder builder_ = make_shell_builder();
@@ -107,10 +108,55 @@ TEST_F(CommandChannel, TheAnswerTextIsHandedOnNotCopied) {
   EXPECT_EQ(answer.text.data(), large_answer_data);
 }
 
+// The page cannot hold every answer: a longer one, success or refusal, becomes a refusal that says
+// how long it was; one at the limit passes whole.
+TEST_F(CommandChannel, AnAnswerLongerThanTheLimitIsRefusedWithItsSize) {
+  const std::string long_address = "file:///" + std::string(2000, 'a');
+  struct Case {
+    std::string_view command;
+    std::string arguments;
+    std::size_t limit;
+    CommandAnswer expected;
+  };
+  const Case cases[] = {
+      {"echo", "{}", 9, {true, "echoed {}"}},
+      {"echo", "{}", 8, {false, "the answer is 9 bytes, more than the page can hold (8)"}},
+      {"echo", "{}", 0, {false, "the answer is 9 bytes, more than the page can hold (0)"}},
+      {"echo",
+       std::string(993, ' '),
+       999,
+       {false, "the answer is 1,000 bytes, more than the page can hold (999)"}},
+      {"large",
+       "{}",
+       1'048'575,
+       {false, "the answer is 1,048,576 bytes, more than the page can hold (1,048,575)"}},
+      {"plugin:shell|open",
+       R"({"path":")" + long_address + "\"}",
+       1'000,
+       {false, "the answer is 2,028 bytes, more than the page can hold (1,000)"}},
+      {"no_such_command",
+       "{}",
+       1,
+       {false, "the answer is 33 bytes, more than the page can hold (1)"}},
+  };
+  for (const Case& c : cases) {
+    const auto answer =
+        answer_channel_call(builder_, context_, record_open,
+                            {page_, builder_.invoke_key, c.command, c.arguments}, c.limit);
+    EXPECT_EQ(answer.ok, c.expected.ok) << c.command << " " << c.limit;
+    EXPECT_EQ(answer.text, c.expected.text) << c.command << " " << c.limit;
+  }
+  const auto at_limit = answer_channel_call(builder_, context_, record_open,
+                                            {page_, builder_.invoke_key, "large", "{}"}, 1 << 20);
+  EXPECT_TRUE(at_limit.ok);
+  EXPECT_EQ(at_limit.text.data(), large_answer_data);
+}
+
 TEST_F(CommandChannel, TheDefaultHandlerTakesNoCommand) {
   ShellBuilder bare = make_shell_builder();
-  const auto answer = answer_channel_call(bare, context_, record_open,
-                                          {page_, bare.invoke_key, "diagnostics", "{}"});
+  const auto answer =
+      answer_channel_call(bare, context_, record_open,
+                          {page_, bare.invoke_key, "diagnostics", "{}"}, page_answer_limit);
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.text, "Command diagnostics not found");
 }
@@ -213,7 +259,8 @@ TEST_F(CommandChannel, APluginNotAddedHasNoCommands) {
   const auto answer =
       answer_channel_call(without_opener, context_, record_open,
                           {page_, without_opener.invoke_key, "plugin:opener|open_url",
-                           R"({"url":"https://example.com/"})"});
+                           R"({"url":"https://example.com/"})"},
+                          page_answer_limit);
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.text, "Command plugin:opener|open_url not found");
   EXPECT_TRUE(opened.empty());

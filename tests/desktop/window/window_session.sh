@@ -109,6 +109,14 @@ close_session_window() { # PROGRAM-PID
   for pid in "${ended[@]}"; do await_end "$pid"; done
 }
 
+# Waits up to 60 s for the window. A window that GTK or WebKit closes while xdotool looks at it
+# fails the whole search (BadWindow), so a failed search is simply made again.
 find_window() {
-  timeout 60 xdotool search --sync --onlyvisible --name '^Pennywhistle$' | head -1
+  local found i
+  for ((i = 0; i < 600; i++)); do
+    found=$(xdotool search --onlyvisible --name '^Pennywhistle$' 2>/dev/null | head -1) || true
+    [[ -n $found ]] && break
+    sleep 0.1
+  done
+  echo "$found"
 }

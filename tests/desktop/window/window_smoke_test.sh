@@ -3,10 +3,10 @@
 # why. The product opens its window "Pennywhistle" at 1280 by 840 and, asked to close like a
 # window manager would, ends with exit code 0. A build of the same shell that WebDriver may drive
 # shows the embedded converter page, which converts through the real channel and changes route in
-# place; it carries commands, refuses what it must, answers every call, stays on its own page,
-# fetches and downloads nothing from its context menu, hands a clicked mail address to the mail
-# program only when it asks for nothing but recipients, a subject and a body, and ends when its
-# window closes.
+# place; it carries commands, refuses what it must, answers every call, refuses an answer longer
+# than its page can hold and keeps the user's statement, stays on its own page, fetches and
+# downloads nothing from its context menu, hands a clicked mail address to the mail program only
+# when it asks for nothing but recipients, a subject and a body, and ends when its window closes.
 # Usage: window_smoke_test.sh PRODUCT AUTOMATION-BUILD CLOSE-WINDOW-TOOL
 set -euo pipefail
 
@@ -137,6 +137,46 @@ expect "diagnostics route" "$(in_page_once "document.querySelector('.diagnostics
 in_page "document.querySelector('a.nav-link[href=\"/\"]').click(); arguments[0]();" >/dev/null
 expect "back on the converter" "$(in_page_once "document.querySelector('form.panel')" "location.href")" \
   '"pennywhistle://localhost/"'
+
+echo "== an answer longer than the page can hold is refused with its size, and the next call answered"
+# This build's answers stop at 1,048,576 bytes. A page call converting ROWS coffee purchases, each
+# split in PARTS parts: 20 rows in 100 parts answer about 1.3 MB.
+conversion() { # ROWS PARTS
+  echo "'convert_payload', { requestJson: JSON.stringify({ inputFormat: 'csv', outputFormat: 'qbo',
+    raw: ['date,description,amount', ...Array($1).fill('2024-01-01,Coffee,10.00')].join('\\n'),
+    ruleSet: { renameRules: [], categoryMappings: [], splitTemplates: [{ merchantContains: 'coffee',
+      splits: Array($2).fill({ memo: 'Part', amountRatio: 1 / $2 }) }] },
+    autoFixDuplicateFitid: false, profileName: 'Default' }) }"
+}
+refused=$(invoke "$(conversion 20 100)")
+expect "too long an answer" "$(jq -c '[.ok, .type]' <<<"$refused")" '[false,"string"]'
+size=$(jq -r .text <<<"$refused" |
+  sed -nE 's/^the answer is ([0-9,]+) bytes, more than the page can hold \(1,048,576\)$/\1/p' | tr -d ,)
+[[ -n $size ]] && ((size > 1048576)) || fail "too long an answer: $refused"
+expect "the call after it" \
+  "$(jq -c '[.ok, (.text | fromjson | .transactions | length)]' <<<"$(invoke "$(conversion 1 2)")")" \
+  '[true,2]'
+# Through the form: the failure line shows, the pasted statement stays, and the next run converts.
+# React takes a text as typed only when it was set past its own value setter and an input event
+# follows.
+in_page "window.paste = (text) => {
+    const raw = document.querySelector('textarea');
+    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(raw, text);
+    raw.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  window.pasted = ['date,description,amount,fitid,account', ...Array.from({ length: 1000 },
+    (_, i) => '2025-10-01,Acme Coffee,-12.50,FIT-' + i + ',Checking')].join('\\n');
+  paste(window.pasted);
+  document.querySelector('button[type=submit]').click();
+  arguments[0]();" >/dev/null
+expect "the page after too long an answer" "$(in_page_once "document.querySelector('p.error')" \
+  "[document.querySelector('p.error').textContent, document.querySelector('textarea').value === window.pasted]")" \
+  '["Conversion failed",true]'
+in_page "paste(window.pasted.split('\\n').slice(0, 3).join('\\n'));
+  document.querySelector('button[type=submit]').click();
+  arguments[0]();" >/dev/null
+expect "the page's next conversion" "$(in_page_once "document.querySelector('.stats') && !document.querySelector('p.error')" \
+  "document.querySelector('.stats').textContent")" '"0 errors0 warnings2 info"'
 
 for elsewhere in about:blank https://example.invalid/; do
   in_page "location.href = '$elsewhere'; setTimeout(arguments[0], 1000);" >/dev/null
