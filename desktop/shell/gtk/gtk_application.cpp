@@ -68,6 +68,21 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   return FALSE;
 }
 
+// The page needs no network: its assets come from the application's scheme, and its links leave
+// through the system's opener. WebKit still connects on its own to the host of a link the page
+// follows, while the navigation waits for the refusal above, and would look up a host name first.
+// So every request of the web view's network session goes to a proxy, which is handed the host
+// name unresolved, at the broadcast address: the kernel refuses a TCP connection there before
+// anything is sent.
+void refuse_network(WebKitWebContext* web_context) {
+  WebKitNetworkProxySettings* nowhere =
+      webkit_network_proxy_settings_new("http://255.255.255.255:1", nullptr);
+  webkit_website_data_manager_set_network_proxy_settings(
+      webkit_web_context_get_website_data_manager(web_context), WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
+      nowhere);
+  webkit_network_proxy_settings_free(nowhere);
+}
+
 // The page has nothing to download, and a download would fetch past the navigation lock.
 void refuse_download(WebKitWebContext*, WebKitDownload* download, gpointer) {
   webkit_download_cancel(download);
@@ -159,6 +174,7 @@ std::expected<int, std::string> run_application(const ShellBuilder& builder,
 
   Window window{&builder, &context, webkit_web_context_new()};
   register_asset_scheme(window.web_context, context);
+  refuse_network(window.web_context);
   g_signal_connect(window.web_context, "download-started", G_CALLBACK(refuse_download), nullptr);
 #if defined(PENNYWHISTLE_ALLOW_AUTOMATION)
   webkit_web_context_set_automation_allowed(window.web_context, TRUE);
