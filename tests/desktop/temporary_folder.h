@@ -1,10 +1,12 @@
-// A fresh folder for one test, removed after.
+// A fresh folder for one test, removed after, and the reading back of a file written there.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace pennywhistle::desktop {
@@ -24,5 +26,13 @@ class ScratchFolderTest : public ::testing::Test {
 
   std::filesystem::path root_;
 };
+
+// The whole content of the file at `path`; empty when it cannot be read.
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
 
 }  // namespace pennywhistle::desktop

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <sstream>
 #include <system_error>
 
 #include "tests/desktop/cut_off_writer.h"
@@ -27,13 +26,6 @@ constexpr std::string_view saved_name = "bug-report-20251001-142530.json";
 
 // A user id that is not this process's.
 constexpr UserId other_user = 65534;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 struct stat status_of(const fs::path& path) {
   struct stat status {};

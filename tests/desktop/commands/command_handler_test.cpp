@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "desktop/json/json_value.h"
 #include "tests/desktop/temporary_folder.h"
@@ -193,10 +192,7 @@ TEST_F(ExportBugBundle, AnswersThePathOfTheSavedFile) {
   // The file is named by the environment's time.
   EXPECT_EQ(outcome.answer.text,
             (root_ / "pennywhistle" / "bug-report-20251001-142530.json").string());
-  std::ifstream file(outcome.answer.text);
-  std::stringstream content;
-  content << file.rdbuf();
-  EXPECT_EQ(content.str(), "{\n  \"amount\": 12\n}");
+  EXPECT_EQ(read_file(outcome.answer.text), "{\n  \"amount\": 12\n}");
 }
 
 TEST_F(ExportBugBundle, AnswersTheBundlesErrorUnchanged) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "tests/desktop/cut_off_writer.h"
 #include "tests/desktop/temporary_folder.h"
@@ -25,13 +24,6 @@ constexpr RouteCase routes[] = {
     {Route::move_temporary, "temporary moved"},
     {Route::link_temporary, "temporary linked"},
 };
-
-std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 class StagedFileTest : public ScratchFolderTest {
  protected:
