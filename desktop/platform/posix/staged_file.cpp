@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 #include "desktop/platform/write_all.h"
@@ -168,8 +169,9 @@ std::expected<void, int> StagedFile::name(const std::string& name) {
     const auto linked = link_unnamed(*staging_, name);
     if (linked) {
       staging_.reset();
+      return linked;
     }
-    if (linked || linked.error() == EEXIST) {
+    if (linked.error() == EEXIST) {
       return linked;
     }
     // Refused for another reason (no entry among the open files, a file system that will not
