@@ -1,6 +1,7 @@
 #include "desktop/commands/bug_bundle.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "desktop/json/json_value.h"
 #include "desktop/platform/system_error.h"
@@ -99,7 +100,7 @@ std::expected<std::string, std::string> save_bug_bundle(
   }
 
   // Written once and then named: the bundle appears under its name whole or not at all.
-  auto staged = stage_private_file(folder->folder, content);
+  auto staged = stage_private_file(folder->folder, std::move(content));
   if (!staged) {
     return std::unexpected(system_error_text(staged.error()));
   }

@@ -5,10 +5,10 @@
 
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace pennywhistle::desktop {
 
@@ -51,41 +51,27 @@ class PrivateFolder {
 // when it goes without having been named.
 class StagedFile {
  public:
-  // How the file comes to its name: an unnamed file linked in by its descriptor, or a hidden
-  // temporary name moved without replacing, or linked and then dropped. Each is the fallback of the
-  // one before where the system lacks it.
-  enum class Route : unsigned char { link_unnamed, move_temporary, link_temporary };
+  // What the platform layer keeps of the file until it is named.
+  struct Staging;
 
-  // Takes over the open file `descriptor` in the open folder `folder`, which must outlive it; an
-  // unnamed file has no temporary name.
-  StagedFile(int folder, int descriptor, std::string temporary_name, Route route)
-      : folder_(folder),
-        descriptor_(descriptor),
-        temporary_name_(std::move(temporary_name)),
-        route_(route) {}
+  explicit StagedFile(std::unique_ptr<Staging> staging);
   StagedFile(StagedFile&& other) noexcept;
-  StagedFile(const StagedFile&) = delete;
-  StagedFile& operator=(const StagedFile&) = delete;
   StagedFile& operator=(StagedFile&&) = delete;
   ~StagedFile();
 
-  int descriptor() const { return descriptor_; }
-
-  // Gives the file `name` in its folder; done once. Never replaces or follows what is there: any
-  // entry of that name, a link included, gives EEXIST and the file stays staged for another name.
+  // Gives the file `name` in its folder. Never replaces or follows what is there: any entry of
+  // that name, a link included, gives EEXIST and the file stays staged for another name. Once it
+  // has its name, every further call fails with EALREADY and changes nothing.
   [[nodiscard]] std::expected<void, int> name(const std::string& name);
 
  private:
-  int folder_;
-  int descriptor_;
-  std::string temporary_name_;
-  Route route_;
+  std::unique_ptr<Staging> staging_;
 };
 
-// Writes the whole content into a new staged file in the folder. A file that could not be written
-// whole is removed again.
+// Writes the whole content into a new staged file in the folder, which keeps the content until
+// the file is named. A file that could not be written whole is removed again.
 [[nodiscard]] std::expected<StagedFile, int> stage_private_file(const PrivateFolder& folder,
-                                                                std::string_view content);
+                                                                std::string content);
 
 // Makes a new folder of this user's alone (mode 0700) in `parent`, named `prefix` and six random
 // characters, and gives its path.

@@ -1,8 +1,10 @@
 // A child process that writes under a file-size limit, cut off where a file reaches the limit: by
-// SIGXFSZ at its default action, by SIGKILL at that moment, or by the failed write alone.
+// SIGXFSZ at its default action, by SIGKILL at that moment, or by the failed write alone; and the
+// same limit on this process, where a write beyond it fails.
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +71,29 @@ inline bool ended_as(int status, CutOff cut_off, int code) {
   return false;
 }
 
+// Files may grow to `bytes` while it lives; a write beyond fails with EFBIG instead of raising
+// SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_), 0);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previous_handler_)(int) = SIG_DFL;
+};
+
 inline std::set<std::string> entries_of(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -77,8 +102,12 @@ inline std::set<std::string> entries_of(const std::filesystem::path& folder) {
   return names;
 }
 
-// Whether the folder's file system keeps unnamed files, which vanish with their writer.
+// Whether a file staged in the folder is unnamed until it is named, and so vanishes with its
+// writer: the file system keeps unnamed files, and /proc lists open files to link one in by.
 inline bool keeps_unnamed_files(const std::filesystem::path& folder) {
+  if (::access("/proc/self/fd", X_OK) != 0) {
+    return false;
+  }
   const int file = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (file < 0) {
     return false;

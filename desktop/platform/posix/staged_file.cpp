@@ -7,17 +7,40 @@
 
 #include <array>
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 #include "desktop/platform/write_all.h"
 
 namespace pennywhistle::desktop {
 
+struct StagedFile::Staging {
+  Staging(int folder_descriptor, int file, std::string temporary, const StagingWays& staging_ways)
+      : folder(folder_descriptor),
+        descriptor(file),
+        temporary_name(std::move(temporary)),
+        ways(staging_ways) {}
+  Staging(const Staging&) = delete;
+  Staging& operator=(const Staging&) = delete;
+  ~Staging() {
+    ::close(descriptor);
+    if (!temporary_name.empty()) {
+      ::unlinkat(folder, temporary_name.c_str(), 0);
+    }
+  }
+
+  int folder;
+  int descriptor;
+  // Empty while the file is unnamed.
+  std::string temporary_name;
+  // Kept to be written again under a temporary name where the unnamed file cannot be linked in.
+  std::string content;
+  StagingWays ways;
+};
+
 namespace {
 
-// An unnamed file is linked in through its entry under /proc: linkat with AT_EMPTY_PATH needs
-// CAP_DAC_READ_SEARCH on older kernels (Debian 12's among them), which users do not have.
-constexpr const char* own_descriptors = "/proc/self/fd";
+using Staging = StagedFile::Staging;
 
 // Fresh temporary names are tried this often before the folder counts as full of them.
 constexpr unsigned max_temporary_attempts = 100;
@@ -30,15 +53,18 @@ bool lacks_unnamed_files(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-std::expected<StagedFile, int> open_unnamed(int folder) {
-  if (::access(own_descriptors, X_OK) != 0) {
+// An unnamed file is linked in through its entry among the open files: linkat with AT_EMPTY_PATH
+// needs CAP_DAC_READ_SEARCH on older kernels (Debian 12's among them), which users do not have.
+// Without that listing (a sandbox without /proc) it is not worth writing.
+std::expected<std::unique_ptr<Staging>, int> open_unnamed(int folder, const StagingWays& ways) {
+  if (::access(ways.open_files.c_str(), X_OK) != 0) {
     return std::unexpected(EOPNOTSUPP);
   }
   const int file = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (file < 0) {
     return std::unexpected(errno);
   }
-  return StagedFile(folder, file, "", StagedFile::Route::link_unnamed);
+  return std::make_unique<Staging>(folder, file, "", ways);
 }
 
 std::expected<std::string, int> fresh_temporary_name() {
@@ -56,7 +82,7 @@ std::expected<std::string, int> fresh_temporary_name() {
   return name;
 }
 
-std::expected<StagedFile, int> open_temporary(int folder, StagedFile::Route route) {
+std::expected<std::unique_ptr<Staging>, int> open_temporary(int folder, const StagingWays& ways) {
   for (unsigned attempt = 0; attempt < max_temporary_attempts; ++attempt) {
     auto name = fresh_temporary_name();
     if (!name) {
@@ -65,7 +91,7 @@ std::expected<StagedFile, int> open_temporary(int folder, StagedFile::Route rout
     const int file =
         ::openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (file >= 0) {
-      return StagedFile(folder, file, std::move(*name), route);
+      return std::make_unique<Staging>(folder, file, std::move(*name), ways);
     }
     if (errno != EEXIST) {
       return std::unexpected(errno);
@@ -74,86 +100,110 @@ std::expected<StagedFile, int> open_temporary(int folder, StagedFile::Route rout
   return std::unexpected(EEXIST);
 }
 
-std::expected<StagedFile, int> open_staged(int folder, StagedFile::Route first) {
-  if (first == StagedFile::Route::link_unnamed) {
-    auto unnamed = open_unnamed(folder);
-    if (unnamed || !lacks_unnamed_files(unnamed.error())) {
-      return unnamed;
-    }
-    first = StagedFile::Route::move_temporary;
+// Opens the file the first way that the system offers, writes the whole content into it and
+// flushes it.
+std::expected<std::unique_ptr<Staging>, int> write_staging(int folder, std::string_view content,
+                                                           const StagingWays& ways) {
+  auto staging = ways.unnamed_file ? open_unnamed(folder, ways) : open_temporary(folder, ways);
+  if (!staging && ways.unnamed_file && lacks_unnamed_files(staging.error())) {
+    staging = open_temporary(folder, ways);
   }
-  return open_temporary(folder, first);
+  if (!staging) {
+    return staging;
+  }
+  if (const auto written = write_all((*staging)->descriptor, content); !written) {
+    return std::unexpected(written.error());
+  }
+  // On the disk before any name: a power cut leaves no empty or partial file under a name.
+  if (::fsync((*staging)->descriptor) != 0) {
+    return std::unexpected(errno);
+  }
+  return staging;
+}
+
+std::expected<void, int> link_unnamed(const Staging& staging, const std::string& name) {
+  const std::string entry = staging.ways.open_files + "/" + std::to_string(staging.descriptor);
+  if (::linkat(AT_FDCWD, entry.c_str(), staging.folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    return std::unexpected(errno);
+  }
+  return {};
+}
+
+// NFS, and FUSE file systems without a rename that keeps the target, refuse RENAME_NOREPLACE with
+// EINVAL on every kernel; a hard link never replaces either, and the temporary is dropped after.
+std::expected<void, int> move_temporary(Staging& staging, const std::string& name) {
+  if (staging.ways.move_without_replacing) {
+    if (::renameat2(staging.folder, staging.temporary_name.c_str(), staging.folder, name.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+      staging.temporary_name.clear();
+      return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+      return std::unexpected(errno);
+    }
+    staging.ways.move_without_replacing = false;
+  }
+  if (::linkat(staging.folder, staging.temporary_name.c_str(), staging.folder, name.c_str(), 0) !=
+      0) {
+    return std::unexpected(errno);
+  }
+  // The file is whole under its name now; a temporary that stays is hidden and harmless.
+  ::unlinkat(staging.folder, staging.temporary_name.c_str(), 0);
+  staging.temporary_name.clear();
+  return {};
 }
 
 }  // namespace
 
-StagedFile::StagedFile(StagedFile&& other) noexcept
-    : folder_(other.folder_),
-      descriptor_(std::exchange(other.descriptor_, -1)),
-      temporary_name_(std::exchange(other.temporary_name_, {})),
-      route_(other.route_) {}
+StagedFile::StagedFile(std::unique_ptr<Staging> staging) : staging_(std::move(staging)) {}
 
-StagedFile::~StagedFile() {
-  if (descriptor_ >= 0) {
-    ::close(descriptor_);
-  }
-  if (!temporary_name_.empty()) {
-    ::unlinkat(folder_, temporary_name_.c_str(), 0);
-  }
-}
+StagedFile::StagedFile(StagedFile&& other) noexcept = default;
+
+StagedFile::~StagedFile() = default;
 
 std::expected<void, int> StagedFile::name(const std::string& name) {
-  switch (route_) {
-    case Route::link_unnamed: {
-      const std::string path = std::string(own_descriptors) + "/" + std::to_string(descriptor_);
-      if (::linkat(AT_FDCWD, path.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        return std::unexpected(errno);
-      }
-      return {};
+  if (!staging_) {
+    return std::unexpected(EALREADY);
+  }
+  if (staging_->temporary_name.empty()) {
+    const auto linked = link_unnamed(*staging_, name);
+    if (linked) {
+      staging_.reset();
+      return linked;
     }
-    case Route::move_temporary:
-      if (::renameat2(folder_, temporary_name_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) ==
-          0) {
-        temporary_name_.clear();
-        return {};
-      }
-      if (errno != EINVAL && errno != ENOSYS) {
-        return std::unexpected(errno);
-      }
-      route_ = Route::link_temporary;
-      [[fallthrough]];
-    case Route::link_temporary:
-      if (::linkat(folder_, temporary_name_.c_str(), folder_, name.c_str(), 0) != 0) {
-        return std::unexpected(errno);
-      }
-      // The file is whole under its name now; a temporary that stays is hidden and harmless.
-      ::unlinkat(folder_, temporary_name_.c_str(), 0);
-      temporary_name_.clear();
-      return {};
+    if (linked.error() == EEXIST) {
+      return linked;
+    }
+    // Refused for another reason (no entry among the open files, a file system that will not
+    // link it): the content goes once more into a hidden temporary, which takes the name instead.
+    StagingWays temporary = staging_->ways;
+    temporary.unnamed_file = false;
+    auto fallback = write_staging(staging_->folder, staging_->content, temporary);
+    if (!fallback) {
+      return std::unexpected(fallback.error());
+    }
+    staging_ = std::move(*fallback);
   }
-  std::unreachable();
+  const auto moved = move_temporary(*staging_, name);
+  if (moved) {
+    staging_.reset();
+  }
+  return moved;
+}
+
+std::expected<StagedFile, int> stage_private_file(const PrivateFolder& folder, std::string content,
+                                                  const StagingWays& ways) {
+  auto staging = write_staging(folder.descriptor(), content, ways);
+  if (!staging) {
+    return std::unexpected(staging.error());
+  }
+  (*staging)->content = std::move(content);
+  return StagedFile(std::move(*staging));
 }
 
 std::expected<StagedFile, int> stage_private_file(const PrivateFolder& folder,
-                                                  std::string_view content,
-                                                  StagedFile::Route first) {
-  auto file = open_staged(folder.descriptor(), first);
-  if (!file) {
-    return file;
-  }
-  if (const auto written = write_all(file->descriptor(), content); !written) {
-    return std::unexpected(written.error());
-  }
-  // On the disk before any name: a power cut leaves no empty or partial file under a name.
-  if (::fsync(file->descriptor()) != 0) {
-    return std::unexpected(errno);
-  }
-  return file;
-}
-
-std::expected<StagedFile, int> stage_private_file(const PrivateFolder& folder,
-                                                  std::string_view content) {
-  return stage_private_file(folder, content, StagedFile::Route::link_unnamed);
+                                                  std::string content) {
+  return stage_private_file(folder, std::move(content), StagingWays{});
 }
 
 }  // namespace pennywhistle::desktop

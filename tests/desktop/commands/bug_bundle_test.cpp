@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -220,29 +219,6 @@ TEST_F(BugBundle, RefusesALinkPlantedAtTheFoldersName) {
   EXPECT_EQ(saved("{}"), "error " + system_error_text(ELOOP));
   EXPECT_TRUE(fs::is_empty(root_ / "elsewhere"));
 }
-
-// Files may grow to `bytes` while it lives; a write beyond fails with EFBIG instead of raising
-// SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_), 0);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previous_handler_)(int) = SIG_DFL;
-};
 
 // A name in the folder is always a whole bundle: nothing of a failed write stays behind, and the
 // next save takes the first name again.
