@@ -13,7 +13,7 @@ total_seconds=${1:-960}
 build_dir=${2:-build-fuzz}
 shift $(($# < 2 ? $# : 2))
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh -DPENNYWHISTLE_DESKTOP=OFF "$@"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DPENNYWHISTLE_FUZZ=ON \
   -DPENNYWHISTLE_TESTS=OFF -DPENNYWHISTLE_BENCH=OFF -DPENNYWHISTLE_DESKTOP=OFF "$@"

@@ -1,6 +1,23 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build and the tests need; skips what is already there.
+# Installs every Debian package the build and the tests need; skips what is already there. Then
+# stops when the page is to be built and the `node` on the PATH is one its build tools refuse.
+# Usage: scripts/install-deps.sh [the CMake arguments of the build that follows...]
 set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The page, and with it Node, is built unless the build turns the window off (the last word wins).
+desktop=1
+for arg in "$@"; do
+  case ${arg,,} in
+    -dpennywhistle_desktop=* | -dpennywhistle_desktop:bool=*)
+      value=${arg#*=}
+      case ${value,,} in
+        off | 0 | no | false | n) desktop=0 ;;
+        *) desktop=1 ;;
+      esac
+      ;;
+  esac
+done
 
 packages=(
   build-essential cmake ninja-build pkg-config git clang-format
@@ -19,7 +36,7 @@ for p in "${packages[@]}"; do
 done
 
 # node and npm may come from elsewhere than Debian; take what is on the PATH.
-if command -v node >/dev/null && command -v npm >/dev/null; then
+if ((!desktop)) || { command -v node >/dev/null && command -v npm >/dev/null; }; then
   filtered=()
   for p in "${missing[@]}"; do [[ $p == nodejs || $p == npm ]] || filtered+=("$p"); done
   missing=("${filtered[@]}")
@@ -31,4 +48,8 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if ((desktop)); then
+  python3 scripts/check-node.py desktop/ui/package.json
 fi
