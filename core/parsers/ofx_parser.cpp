@@ -227,8 +227,8 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload, InputFo
   transactions.reserve(transactions_to_reserve(
       count_occurrences(payload.substr(first_marker), block_marker), payload.size()));
   TransactionIdSource ids(environment);
-  // The text before the first marker is never read; a block without its end tag runs to the next
-  // marker, the last one to the end of the payload.
+  // No value is taken from the text before the first marker; a block without its end tag runs to
+  // the next marker, the last one to the end of the payload.
   std::size_t at = first_marker;
   while (at != std::string_view::npos) {
     const std::size_t start = at + block_marker.size();
