@@ -21,25 +21,24 @@ constexpr std::string_view block_marker = "<STMTTRN>";
 // transaction lends it no name or memo.
 constexpr std::string_view block_end = "</STMTTRN>";
 
-// End tags, in lower case, after which the last transaction is whole: its own, or that of the list,
-// statement (bank, card or investment) or document around it. A loosely tagged statement may leave
-// out the transaction's end tag but still closes one of the others.
-constexpr std::string_view closing_tags[] = {"</stmttrn>", "</banktranlist>", "</invtranlist>",
-                                             "</stmtrs>",  "</ccstmtrs>",     "</invstmtrs>",
-                                             "</ofx>"};
-
-// Whether `tail`, the text after the last marker, closes its transaction. Letter case is not
-// compared, so that a statement written in lower case still reads.
-bool closes_transaction(std::string_view tail) {
-  for (std::size_t at = tail.find("</"); at != std::string_view::npos;
-       at = tail.find("</", at + 2)) {
-    for (const std::string_view tag : closing_tags) {
-      if (starts_with_ignore_ascii_case(tail.substr(at), tag)) {
-        return true;
-      }
+// Whether `text` holds `lower_tag`, written in lower case, its letters in any case.
+bool holds_tag(std::string_view text, std::string_view lower_tag) {
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    if (starts_with_ignore_ascii_case(text.substr(at), lower_tag)) {
+      return true;
     }
   }
   return false;
+}
+
+// A whole document opens with <OFX> before its first transaction and must close with </OFX> after
+// its last one; without it the document was cut off, and what is left of it (a statement without
+// its later transactions, a last amount or name cut short) would convert as if it were all.
+// Transactions pasted on their own, with no <OFX> before them, are asked for no end tag. The start
+// tag is taken as written, without attributes: OFX gives its root none in either form, and the
+// <?OFX ...?> header of the XML form is no start tag.
+bool is_cut_off_document(std::string_view before_first_marker, std::string_view after_last_marker) {
+  return holds_tag(before_first_marker, "<ofx>") && !holds_tag(after_last_marker, "</ofx>");
 }
 
 // Each pattern's group 1 holds the value; the tag names match in any letter case. Each match
@@ -208,15 +207,14 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload, InputFo
   // blocks of the checked text end at character boundaries.
   const Utf8Subject checked(raw_payload);
   const std::string_view payload = checked.text();
-  const std::size_t block_count = count_occurrences(payload, block_marker);
-  if (block_count == 0) {
+  const std::size_t first_marker = payload.find(block_marker);
+  if (first_marker == std::string_view::npos) {
     return parse_error("No <STMTTRN> entries found in OFX/QFX/QBO payload");
   }
-  // A statement cut off inside its last transaction may have lost the end of the amount or the
-  // name: refused rather than read as a smaller, unlabeled amount.
   const std::size_t last_marker = payload.rfind(block_marker);
-  if (!closes_transaction(payload.substr(last_marker + block_marker.size()))) {
-    return parse_error("OFX/QFX/QBO payload ends inside a transaction");
+  if (is_cut_off_document(payload.substr(0, first_marker),
+                          payload.substr(last_marker + block_marker.size()))) {
+    return parse_error("OFX/QFX/QBO statement is cut off: no </OFX> after its last transaction");
   }
   const TagPatterns& patterns = tag_patterns();
   RegexMatches fitid(patterns.fitid);
@@ -226,11 +224,12 @@ Result<std::vector<Transaction>> parse_ofx(std::string_view raw_payload, InputFo
   RegexMatches memo(patterns.memo);
 
   std::vector<Transaction> transactions;
-  transactions.reserve(transactions_to_reserve(block_count, payload.size()));
+  transactions.reserve(transactions_to_reserve(
+      count_occurrences(payload.substr(first_marker), block_marker), payload.size()));
   TransactionIdSource ids(environment);
-  // The text before the first marker is never read; a block without its end tag runs to the next
-  // marker, the last one to the end of the payload.
-  std::size_t at = payload.find(block_marker);
+  // No value is taken from the text before the first marker; a block without its end tag runs to
+  // the next marker, the last one to the end of the payload.
+  std::size_t at = first_marker;
   while (at != std::string_view::npos) {
     const std::size_t start = at + block_marker.size();
     at = payload.find(block_marker, start);

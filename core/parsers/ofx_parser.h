@@ -11,8 +11,8 @@
 
 namespace pennywhistle::core {
 
-// Draws every transaction's id from the environment's random source. A payload that ends inside its
-// last transaction is refused.
+// Draws every transaction's id from the environment's random source. A document that opens <OFX>
+// before its first transaction but holds no </OFX> after its last is refused as cut off.
 [[nodiscard]] Result<std::vector<Transaction>> parse_ofx(std::string_view payload,
                                                          InputFormat source_format,
                                                          const Environment& environment);

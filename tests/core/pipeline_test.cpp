@@ -321,7 +321,7 @@ TEST(Convert, PassesTheFirstErrorUpUnchanged) {
   const Case cases[] = {
       {{.inputFormat = InputFormat::ofx, .raw = "<stmttrn>"},
        {ErrorKind::Parse, "No <STMTTRN> entries found in OFX/QFX/QBO payload"}},
-      {{.inputFormat = InputFormat::qbo, .raw = "<STMTTRN><NAME>x</STMTTRN>"},
+      {{.inputFormat = InputFormat::qbo, .raw = "<STMTTRN><NAME>x"},
        {ErrorKind::Parse, "Missing TRNAMT in OFX/QFX/QBO"}},
       {{.inputFormat = InputFormat::qif, .raw = ""},
        {ErrorKind::Parse, "No QIF transaction records detected"}},

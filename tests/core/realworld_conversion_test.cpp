@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/pipeline.h"
 #include "tests/support/fixed_environment.h"
+#include "tests/support/ofx_refused_files.h"
 #include "tests/support/paste_decoding.h"
 #include "tests/support/statement_files.h"
 #include "tests/support/statement_generator.h"
@@ -24,6 +26,8 @@ struct ReaderCase {
   // The reader's failures: exact messages, or the fixed beginning of one that names a value.
   std::vector<std::string_view> messages;
   std::string_view message_prefix;
+  // Files the reader refuses with a message of their own, which no other file may give.
+  std::span<const test_support::RefusedFile> refused_files;
 };
 
 void PrintTo(const ReaderCase& c, std::ostream* out) {
@@ -33,9 +37,9 @@ void PrintTo(const ReaderCase& c, std::ostream* out) {
 const ReaderCase reader_cases[] = {
     {InputFormat::csv, {"Quoted field is not closed"}, "Invalid amount: "},
     {InputFormat::ofx,
-     {"Missing TRNAMT in OFX/QFX/QBO", "No <STMTTRN> entries found in OFX/QFX/QBO payload",
-      "OFX/QFX/QBO payload ends inside a transaction"},
-     {}},
+     {"No <STMTTRN> entries found in OFX/QFX/QBO payload"},
+     {},
+     test_support::ofx_refused_files},
     {InputFormat::qif, {"No QIF transaction records detected"}, "Invalid QIF amount: "},
     {InputFormat::iif,
      {"Invalid IIF amount", "No IIF TRNS rows found in payload",
@@ -72,6 +76,13 @@ TEST_P(RealWorldFiles, ConvertIntoEveryOutputOrFailWithTheReadersOwnError) {
     for (const OutputFormat output : {OutputFormat::csv, OutputFormat::qbo, OutputFormat::iif}) {
       request.outputFormat = output;
       const auto result = convert(request, test_support::fixed_environment());
+      if (const auto* refusal = test_support::find_refused_file(
+              reader.refused_files,
+              file.lexically_relative(PENNYWHISTLE_REALWORLD_DIR).generic_string())) {
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error(), (CoreError{ErrorKind::Parse, std::string(refusal->message)}));
+        continue;
+      }
       if (!result) {
         EXPECT_TRUE(is_readers_own_failure(reader, result.error())) << result.error().message;
         continue;
