@@ -53,7 +53,7 @@ void WriteAnswer(benchmark::State& state, InputFormat format) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string answer;
-    answer.reserve(desktop::estimated_result_size(*result));
+    answer.reserve(desktop::conversion_result_size(*result));
     desktop::write_conversion_result(answer, *result);
     bytes += answer.size();
     benchmark::DoNotOptimize(answer);

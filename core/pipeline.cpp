@@ -55,7 +55,8 @@ namespace {
 
 }  // namespace
 
-Result<ConversionResult> convert(const ConversionRequest& request, const Environment& environment) {
+Result<ConversionResult> convert(const ConversionRequest& request, const Environment& environment,
+                                 const ConversionCheck& check) {
   std::vector<AuditEntry> trail;
   trail.push_back(AuditEntry::new_entry(environment, "parse_start", "Parsing input payload"));
 
@@ -66,7 +67,13 @@ Result<ConversionResult> convert(const ConversionRequest& request, const Environ
   trail.push_back(AuditEntry::new_owned(
       environment, "parse_complete", "Parsed " + std::to_string(read->size()) + " transactions"));
 
-  Result<RulesOutcome> ruled = apply_rules(std::move(*read), request.ruleSet, environment);
+  const std::vector<RuleMatch> matches = match_rules(*read, request.ruleSet);
+  if (check) {
+    if (Result<void> passed = check({*read, matches, request.outputFormat}); !passed) {
+      return std::unexpected(std::move(passed.error()));
+    }
+  }
+  Result<RulesOutcome> ruled = apply_rules(std::move(*read), matches, environment);
   if (!ruled) {
     return std::unexpected(std::move(ruled.error()));
   }
@@ -107,10 +114,13 @@ Result<ConversionResult> convert(const ConversionRequest& request, const Environ
 }
 
 BatchResult run_batch(const std::vector<ConversionRequest>& requests,
-                      const Environment& environment) {
+                      const Environment& environment, const BatchCheck& check) {
   BatchResult batch;
+  const ConversionCheck check_with_batch =
+      check ? ConversionCheck([&](const RulesPreview& preview) { return check(batch, preview); })
+            : nullptr;
   for (const ConversionRequest& request : requests) {
-    Result<ConversionResult> converted = convert(request, environment);
+    Result<ConversionResult> converted = convert(request, environment, check_with_batch);
     if (converted) {
       batch.results.push_back(std::move(*converted));
     } else {

@@ -148,16 +148,9 @@ void categorise(Transaction& transaction, const CategoryMapping& mapping,
   return {};
 }
 
-// The rules that apply to one transaction; the category and split tests see the renamed text.
-struct Matches {
-  const RenameRule* rename = nullptr;
-  const CategoryMapping* category = nullptr;
-  const SplitTemplate* split = nullptr;
-};
-
-Matches find_matches(const Transaction& transaction, const RuleSet& rules,
-                     const FoldedRules& folded) {
-  Matches matches;
+RuleMatch find_matches(const Transaction& transaction, const RuleSet& rules,
+                       const FoldedRules& folded) {
+  RuleMatch matches;
   matches.rename = first_match(rules.renameRules, folded.rename, transaction.description);
   const std::string_view description =
       matches.rename ? std::string_view(matches.rename->to) : transaction.description;
@@ -174,17 +167,31 @@ Matches find_matches(const Transaction& transaction, const RuleSet& rules,
 
 }  // namespace
 
+std::vector<RuleMatch> match_rules(const std::vector<Transaction>& transactions,
+                                   const RuleSet& rules) {
+  const FoldedRules folded = fold_rules(rules);
+  std::vector<RuleMatch> matches;
+  matches.reserve(transactions.size());
+  for (const Transaction& transaction : transactions) {
+    matches.push_back(find_matches(transaction, rules, folded));
+  }
+  return matches;
+}
+
 Result<RulesOutcome> apply_rules(std::vector<Transaction> transactions, const RuleSet& rules,
+                                 const Environment& environment) {
+  const std::vector<RuleMatch> matches = match_rules(transactions, rules);
+  return apply_rules(std::move(transactions), matches, environment);
+}
+
+Result<RulesOutcome> apply_rules(std::vector<Transaction> transactions,
+                                 const std::vector<RuleMatch>& matches,
                                  const Environment& environment) {
   // The rules are matched first, so that a list with splits is built once at its final length and
   // every transaction moves at most once; without splits the list is changed where it stands.
-  const FoldedRules folded = fold_rules(rules);
-  std::vector<Matches> matches;
-  matches.reserve(transactions.size());
   std::size_t final_length = 0;
   bool any_split = false;
-  for (const Transaction& transaction : transactions) {
-    const Matches& found = matches.emplace_back(find_matches(transaction, rules, folded));
+  for (const RuleMatch& found : matches) {
     final_length += found.split ? found.split->splits.size() : 1;
     any_split = any_split || found.split != nullptr;
   }

@@ -20,8 +20,6 @@ namespace pennywhistle::core {
 
 namespace {
 
-constexpr std::size_t description_limit = 96;
-
 // The FITIDs of a list, each under the index of its first transaction, in one array of eight-byte
 // slots with open addressing: sized once for the whole list, small enough to stay in the caches
 // for longer, and a million FITIDs cost no heap block each. The hash is keyed, so FITIDs made to

@@ -9,6 +9,9 @@
 
 namespace pennywhistle::core {
 
+// A description of more characters than this is shortened to this many.
+inline constexpr std::size_t description_limit = 96;
+
 struct ValidationOutcome {
   std::vector<Transaction> transactions;
   std::vector<Issue> issues;

@@ -191,6 +191,8 @@ std::optional<std::string> answer_line(std::string_view line, AnswerWriter& writ
                                 }
                                 writer.text(piece);
                               },
+                          // The window's limit, so that both answer alike.
+                          .answer_limit = page_answer_limit,
                       },
                       environment);
   if (!handled) {

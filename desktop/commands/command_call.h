@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/commands/answer_limit.h"
 #include "desktop/json/result_writer.h"
 
 namespace pennywhistle::desktop {
@@ -27,6 +28,9 @@ struct CommandCall {
   // When set, a conversion's success text is handed here in pieces as it is written, and
   // `respond` then answers success with an empty text; failures still come whole to `respond`.
   AnswerPieces success_pieces = nullptr;
+  // The most bytes of success text the caller can take; a conversion whose answer would be longer
+  // is refused with the limit's text.
+  std::size_t answer_limit = page_answer_limit;
 };
 
 }  // namespace pennywhistle::desktop

@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/pipeline.h"
+#include "desktop/commands/answer_limit.h"
 #include "desktop/commands/bug_bundle.h"
 #include "desktop/commands/command_arguments.h"
 #include "desktop/commands/diagnostics.h"
@@ -61,32 +62,74 @@ CommandAnswer run_convert_payload(const CommandCall& call, const CommandEnvironm
   if (!request) {
     return failure(request.error());
   }
-  const auto result = core::convert(*request, environment.core);
+  AnswerBudget budget(call.answer_limit);
+  const auto result = core::convert(
+      *request, environment.core,
+      [&budget](const core::RulesPreview& preview) { return budget.admit(0, preview); });
+  if (budget.refusal()) {
+    return failure(*budget.refusal());
+  }
   if (!result) {
     return failure(core::describe_error(result.error()));
+  }
+  // Measured before anything is sent: a streamed answer cannot be taken back.
+  const std::size_t size = conversion_result_size(*result);
+  if (size > call.answer_limit) {
+    return failure(answer_too_long(size, call.answer_limit));
   }
   if (call.success_pieces) {
     stream_conversion_result(*result, answer_piece_bytes, call.success_pieces);
     return success({});
   }
   std::string answer;
-  answer.reserve(estimated_result_size(*result));
+  answer.reserve(size);
   write_conversion_result(answer, *result);
   return success(std::move(answer));
 }
+
+// The bytes that a batch's results and failures so far take in its answer, at the least; each
+// result is measured once.
+class BatchTally {
+ public:
+  std::size_t taken(const core::BatchResult& so_far) {
+    for (; measured_results_ < so_far.results.size(); ++measured_results_) {
+      bytes_ += conversion_result_size(so_far.results[measured_results_]) + 1;
+    }
+    for (; measured_failures_ < so_far.failures.size(); ++measured_failures_) {
+      bytes_ += so_far.failures[measured_failures_].size() + 3;
+    }
+    return bytes_;
+  }
+
+ private:
+  // The first result and the first failure have no comma before them.
+  std::size_t bytes_ = std::string_view(R"({"results":[],"failures":[]})").size() - 2;
+  std::size_t measured_results_ = 0;
+  std::size_t measured_failures_ = 0;
+};
 
 CommandAnswer run_batch_process(const CommandCall& call, const CommandEnvironment& environment) {
   const auto requests = read_requests(call);
   if (!requests) {
     return failure(requests.error());
   }
-  const auto batch = core::run_batch(*requests, environment.core);
-  std::size_t room = 64;
-  for (const auto& result : batch.results) {
-    room += estimated_result_size(result);
+  // The batch's answer holds all its results, so they share one budget.
+  AnswerBudget budget(call.answer_limit);
+  BatchTally tally;
+  const auto batch =
+      core::run_batch(*requests, environment.core,
+                      [&](const core::BatchResult& so_far, const core::RulesPreview& preview) {
+                        return budget.admit(tally.taken(so_far), preview);
+                      });
+  if (budget.refusal()) {
+    return failure(*budget.refusal());
+  }
+  const std::size_t size = batch_result_size(batch);
+  if (size > call.answer_limit) {
+    return failure(answer_too_long(size, call.answer_limit));
   }
   std::string answer;
-  answer.reserve(room);
+  answer.reserve(size);
   write_batch_result(answer, batch);
   return success(std::move(answer));
 }
@@ -144,7 +187,8 @@ bool command_handler(const CommandCall& call) {
 }
 
 CallOutcome collect_answer(const std::function<bool(const CommandCall&)>& handler,
-                           std::string_view command, std::string_view arguments_json) {
+                           std::string_view command, std::string_view arguments_json,
+                           std::size_t answer_limit) {
   CallOutcome outcome;
   outcome.handled = handler(CommandCall{
       .command = command,
@@ -155,15 +199,16 @@ CallOutcome collect_answer(const std::function<bool(const CommandCall&)>& handle
             outcome.answer = std::move(answer);
           },
       .success_pieces = nullptr,
+      .answer_limit = answer_limit,
   });
   return outcome;
 }
 
 CallOutcome call_command(std::string_view command, std::string_view arguments_json,
-                         const CommandEnvironment& environment) {
+                         const CommandEnvironment& environment, std::size_t answer_limit) {
   return collect_answer(
       [&environment](const CommandCall& call) { return command_handler(call, environment); },
-      command, arguments_json);
+      command, arguments_json, answer_limit);
 }
 
 std::string command_not_found(std::string_view command) {

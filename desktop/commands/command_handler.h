@@ -31,13 +31,15 @@ struct CallOutcome {
 };
 
 // Calls `handler` (command_handler, or the shell's stand-in) with a responder that keeps the
-// answer.
+// answer, for a caller that takes answers of up to `answer_limit` bytes.
 [[nodiscard]] CallOutcome collect_answer(const std::function<bool(const CommandCall&)>& handler,
-                                         std::string_view command, std::string_view arguments_json);
+                                         std::string_view command, std::string_view arguments_json,
+                                         std::size_t answer_limit = page_answer_limit);
 
 // The same with command_handler and the given environment.
 [[nodiscard]] CallOutcome call_command(std::string_view command, std::string_view arguments_json,
-                                       const CommandEnvironment& environment);
+                                       const CommandEnvironment& environment,
+                                       std::size_t answer_limit = page_answer_limit);
 
 // "Command {} not found", the shell's answer for a name the handler does not take.
 [[nodiscard]] std::string command_not_found(std::string_view command);

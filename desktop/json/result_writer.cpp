@@ -170,6 +170,25 @@ void write_result_to(Output out, const core::ConversionResult& result) {
   object.close();
 }
 
+// {"results":[...],"failures":[...]}, each result handed on in pieces like a single one.
+void write_batch_to(Output out, const core::BatchResult& batch) {
+  ObjectWriter object(out);
+  std::string& text = object.member("results");
+  text.push_back('[');
+  for (std::size_t i = 0; i < batch.results.size(); ++i) {
+    if (i != 0) {
+      text.push_back(',');
+    }
+    write_result_to(out, batch.results[i]);
+  }
+  text.push_back(']');
+  object.array("failures", batch.failures, write_failure);
+  object.close();
+}
+
+// Sizes are counted by writing the document a piece at a time and keeping only the count.
+constexpr std::size_t counting_piece = std::size_t{64} << 10;
+
 }  // namespace
 
 void write_conversion_result(std::string& out, const core::ConversionResult& result) {
@@ -188,18 +207,23 @@ void stream_conversion_result(const core::ConversionResult& result, std::size_t 
 }
 
 void write_batch_result(std::string& out, const core::BatchResult& batch) {
-  ObjectWriter object(out);
-  object.array("results", batch.results, write_conversion_result);
-  object.array("failures", batch.failures, write_failure);
-  object.close();
+  write_batch_to(Output{out}, batch);
 }
 
-std::size_t estimated_result_size(const core::ConversionResult& result) {
-  // Texts grow by their escapes (a line feed becomes two bytes); records by their member names.
-  const auto texts = result.output.size() + result.reportCsv.size();
-  return 256 + texts + texts / 8 + result.reportPdfBase64.size() +
-         result.transactions.size() * 256 + result.issues.size() * 192 +
-         result.auditEntries.size() * 160;
+std::size_t conversion_result_size(const core::ConversionResult& result) {
+  std::size_t size = 0;
+  stream_conversion_result(result, counting_piece,
+                           [&size](std::string_view piece) { size += piece.size(); });
+  return size;
+}
+
+std::size_t batch_result_size(const core::BatchResult& batch) {
+  std::size_t size = 0;
+  const AnswerPieces count = [&size](std::string_view piece) { size += piece.size(); };
+  std::string buffer;
+  buffer.reserve(7 * counting_piece + 4096);
+  write_batch_to(Output{buffer, &count, counting_piece}, batch);
+  return size + buffer.size();
 }
 
 }  // namespace pennywhistle::desktop

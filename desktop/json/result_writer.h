@@ -28,7 +28,8 @@ void write_audit_entry(std::string& out, const core::AuditEntry& entry);
 // {"results":[...],"failures":[...]}
 void write_batch_result(std::string& out, const core::BatchResult& batch);
 
-// A room estimate for a result's text, so the answer grows in few steps.
-std::size_t estimated_result_size(const core::ConversionResult& result);
+// The exact byte sizes of the documents above, counted without building them.
+[[nodiscard]] std::size_t conversion_result_size(const core::ConversionResult& result);
+[[nodiscard]] std::size_t batch_result_size(const core::BatchResult& batch);
 
 }  // namespace pennywhistle::desktop

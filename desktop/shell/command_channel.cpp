@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/regex.h"
+#include "desktop/commands/answer_limit.h"
 #include "desktop/commands/command_arguments.h"
 #include "desktop/shell/app_scheme.h"
 #include "desktop/shell/invoke_key.h"
@@ -84,17 +85,9 @@ CommandAnswer answer_plugin_call(const ShellBuilder& builder, const AppContext& 
   return refused(command_not_found(call.command));
 }
 
-// 1234567 as "1,234,567".
-std::string with_thousands(std::size_t number) {
-  std::string digits = std::to_string(number);
-  for (auto at = digits.size(); at > 3; at -= 3) {
-    digits.insert(at - 3, 1, ',');
-  }
-  return digits;
-}
-
-CommandAnswer answer_unbounded(const ShellBuilder& builder, const AppContext& context,
-                               OpenWithSystem open_with_system, const ChannelCall& call) {
+CommandAnswer answer_within(const ShellBuilder& builder, const AppContext& context,
+                            OpenWithSystem open_with_system, const ChannelCall& call,
+                            std::size_t answer_limit) {
   if (!is_app_address(call.page_address)) {
     return refused("the call does not come from the application's page");
   }
@@ -104,7 +97,8 @@ CommandAnswer answer_unbounded(const ShellBuilder& builder, const AppContext& co
   if (const auto target = split_plugin_command(call.command)) {
     return answer_plugin_call(builder, context, open_with_system, call, *target);
   }
-  CallOutcome outcome = collect_answer(builder.command_handler, call.command, call.arguments_json);
+  CallOutcome outcome =
+      collect_answer(builder.command_handler, call.command, call.arguments_json, answer_limit);
   if (!outcome.handled) {
     return refused(command_not_found(call.command));
   }
@@ -129,12 +123,12 @@ bool matches_shell_open_pattern(std::string_view address) {
 CommandAnswer answer_channel_call(const ShellBuilder& builder, const AppContext& context,
                                   OpenWithSystem open_with_system, const ChannelCall& call,
                                   std::size_t answer_limit) {
-  CommandAnswer answer = answer_unbounded(builder, context, open_with_system, call);
-  // Refusals are bounded too: one may quote the page's text, and UTF-8 can take three bytes
-  // where the page's string took one character.
+  CommandAnswer answer = answer_within(builder, context, open_with_system, call, answer_limit);
+  // The command layer bounds its conversions; every other answer is bounded here. Refusals too:
+  // one may quote the page's text, and UTF-8 can take three bytes where the page's string took
+  // one character.
   if (answer.text.size() > answer_limit) {
-    return refused("the answer is " + with_thousands(answer.text.size()) +
-                   " bytes, more than the page can hold (" + with_thousands(answer_limit) + ")");
+    return refused(answer_too_long(answer.text.size(), answer_limit));
   }
   return answer;
 }

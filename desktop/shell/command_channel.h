@@ -26,14 +26,8 @@ struct ChannelCall {
 // Opens an address with the system's default handler for it; the system's error text on failure.
 using OpenWithSystem = std::expected<void, std::string> (*)(std::string_view address);
 
-// The most bytes of answer text the window hands to its page. The reply reaches the page as a
-// structured clone, and the page's side reads no string of 1,073,741,823 characters or more: the
-// page then gets no answer at all. UTF-8 has at least as many bytes as its UTF-16 string has code
-// units, so a limit in bytes holds for any text. (A string made from more than 2^31 - 1 bytes
-// would abort the window.)
-inline constexpr std::size_t page_answer_limit = 1'073'741'822;
-
-// The answer to the call; one whose text is longer than `answer_limit` bytes is refused instead.
+// The answer to the call; one whose text is longer than `answer_limit` bytes (page_answer_limit,
+// or less) is refused instead.
 [[nodiscard]] CommandAnswer answer_channel_call(const ShellBuilder& builder,
                                                 const AppContext& context,
                                                 OpenWithSystem open_with_system,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base64.h"
@@ -394,6 +395,69 @@ TEST(RunBatch, ConvertsEveryRequestAndKeepsFailuresApart) {
                                       "Parse error: No IIF TRNS rows found in payload"}));
   // Each request draws its own ids.
   EXPECT_NE(batch.results[0].transactions[0].id, batch.results[1].transactions[0].id);
+}
+
+TEST(Convert, ShowsTheCheckTheTransactionsAndTheirMatchesBeforeTheRulesApply) {
+  const ConversionRequest request{
+      .inputFormat = InputFormat::csv,
+      .outputFormat = OutputFormat::iif,
+      .raw = "h\n2024-01-15,Acme Coffee,10\n2024-01-16,Rent,-500\n",
+      .ruleSet = {.renameRules = {{.fromContains = "acme", .to = "Coffee Shop"}},
+                  .categoryMappings = {{.merchantContains = "shop", .category = "Meals"}},
+                  .splitTemplates = {{.merchantContains = "shop",
+                                      .splits = {{.memo = "a", .amountRatio = 0.5},
+                                                 {.memo = "b", .amountRatio = 0.5}}}}},
+  };
+  int checks = 0;
+  const auto passed = convert(
+      request, test_support::fixed_environment(), [&](const RulesPreview& preview) -> Result<void> {
+        ++checks;
+        EXPECT_EQ(preview.outputFormat, OutputFormat::iif);
+        // As read: no rename yet, and one match per transaction.
+        EXPECT_EQ(preview.transactions.at(0).description, "Acme Coffee");
+        EXPECT_EQ(preview.matches.size(), 2u);
+        EXPECT_EQ(preview.matches.at(0).rename, &request.ruleSet.renameRules[0]);
+        // The category and split tests saw the renamed text.
+        EXPECT_EQ(preview.matches.at(0).category, &request.ruleSet.categoryMappings[0]);
+        EXPECT_EQ(preview.matches.at(0).split, &request.ruleSet.splitTemplates[0]);
+        EXPECT_EQ(preview.matches.at(1).rename, nullptr);
+        return {};
+      });
+  ASSERT_TRUE(passed.has_value());
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(*passed, *convert(request, test_support::fixed_environment()));
+
+  const CoreError refusal{ErrorKind::Internal, "too large"};
+  const auto stopped =
+      convert(request, test_support::fixed_environment(),
+              [&](const RulesPreview&) -> Result<void> { return std::unexpected(refusal); });
+  EXPECT_EQ(stopped, Result<ConversionResult>(std::unexpected(refusal)));
+}
+
+TEST(RunBatch, ShowsTheCheckTheBatchSoFar) {
+  const std::vector<ConversionRequest> requests = {
+      {.inputFormat = InputFormat::csv, .raw = "h\n2024-01-15,First,1\n"},
+      {.inputFormat = InputFormat::iif, .raw = "!TRNS\n"},
+      {.inputFormat = InputFormat::csv, .raw = "h\n2024-01-15,Third,3\n"},
+      {.inputFormat = InputFormat::csv, .raw = "h\n2024-01-15,Fourth,4\n"},
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> seen;
+  const BatchResult batch =
+      run_batch(requests, test_support::fixed_environment(),
+                [&](const BatchResult& so_far, const RulesPreview& preview) -> Result<void> {
+                  seen.emplace_back(so_far.results.size(), so_far.failures.size());
+                  if (preview.transactions.at(0).description == "Third") {
+                    return std::unexpected(CoreError{ErrorKind::Internal, "no room"});
+                  }
+                  return {};
+                });
+  // The IIF payload fails before any check; a refused request is a failure like any other.
+  EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}, {1, 1}, {1, 2}}));
+  ASSERT_EQ(batch.results.size(), 2u);
+  EXPECT_EQ(batch.results[1].transactions.at(0).description, "Fourth");
+  EXPECT_EQ(batch.failures,
+            (std::vector<std::string>{"Parse error: No IIF TRNS rows found in payload",
+                                      "Internal error: no room"}));
 }
 
 TEST(RunBatch, EmptyListGivesAnEmptyResult) {

@@ -23,7 +23,7 @@ struct ChannelEnds {
   const ShellBuilder* builder;
   const AppContext* context;
   WebKitWebView* web_view;
-  // Longer answers are refused (see page_answer_limit in command_channel.h).
+  // Longer answers are refused (see page_answer_limit in desktop/commands/answer_limit.h).
   std::size_t answer_limit;
 };
 

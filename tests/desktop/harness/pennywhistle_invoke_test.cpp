@@ -92,6 +92,24 @@ std::string literal(std::string_view text) {
   return std::regex_replace(std::string(text), special, R"(\$&)");
 }
 
+// A conversion whose rules would give a 4 GB answer: 2,000 purchases all put in a category of a
+// megabyte.
+std::string runaway_conversion_line() {
+  std::string csv = "date,description,amount\n";
+  for (int i = 0; i < 2000; ++i) {
+    csv += "2024-01-15,Coffee,-4.50\n";
+  }
+  std::string request = R"({"inputFormat":"csv","outputFormat":"qbo","raw":)";
+  append_json_string(request, csv);
+  request += R"(,"ruleSet":{"renameRules":[],"categoryMappings":[{"merchantContains":"coffee",)"
+             R"("category":")" +
+             std::string(1'000'000, 'c') +
+             R"("}],"splitTemplates":[]},"autoFixDuplicateFitid":false})";
+  std::string line = R"({"command":"convert_payload","args":{"requestJson":)";
+  append_json_string(line, request);
+  return line + "}}";
+}
+
 TEST_F(PennywhistleInvoke, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
   const std::vector<Line> lines = {
       {R"({"command":"diagnostics","args":{}})",
@@ -124,6 +142,9 @@ TEST_F(PennywhistleInvoke, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
        literal(R"({"ok":true,"answer":"{\"transactions\":[{\"id\":\")") + ".*" +
            literal(R"(\"description\":\"Coffee\")") + ".*" +
            literal(R"(\"outputFormat\":\"qbo\")") + ".*"},
+      {runaway_conversion_line(),
+       literal(R"({"ok":false,"answer":"the answer would be at least )") + "[0-9,]+" +
+           literal(R"x( bytes, more than the page can hold (1,073,741,822)"})x")},
       {R"({"command":"batch_process","args":{"requestsJson":"[]","other":[1,{"x":null}]}})",
        literal(R"({"ok":true,"answer":"{\"results\":[],\"failures\":[]}"})")},
       {"  {\"args\" : {\"resultJson\" : \"1\"} , \"command\" : \"export_bug_bundle\"}\r",

@@ -153,6 +153,10 @@ expect "too long an answer" "$(jq -c '[.ok, .type]' <<<"$refused")" '[false,"str
 size=$(jq -r .text <<<"$refused" |
   sed -nE 's/^the answer is ([0-9,]+) bytes, more than the page can hold \(1,048,576\)$/\1/p' | tr -d ,)
 [[ -n $size ]] && ((size > 1048576)) || fail "too long an answer: $refused"
+# 2,000 rows in 1,000 parts would answer over a gigabyte: refused before the split is made.
+runaway=$(invoke "$(conversion 2000 1000)")
+jq -e '.ok == false and (.text | test("^the answer would be at least [0-9,]+ bytes, more than the page can hold \\(1,048,576\\)$"))' \
+  <<<"$runaway" >/dev/null || fail "a runaway split: $runaway"
 expect "the call after it" \
   "$(jq -c '[.ok, (.text | fromjson | .transactions | length)]' <<<"$(invoke "$(conversion 1 2)")")" \
   '[true,2]'
