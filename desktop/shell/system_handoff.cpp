@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ascii.h"
+#include "core/utf8.h"
 #include "desktop/shell/percent_decoding.h"
 
 namespace pennywhistle::desktop {
@@ -12,9 +13,18 @@ namespace {
 
 constexpr std::string_view mail_fields[] = {"to", "cc", "bcc", "subject", "body"};
 
-bool holds_control_character(std::string_view text) {
-  return std::ranges::any_of(
-      text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; });
+// Well-formed UTF-8 without a character that controls or breaks a line: C0, DEL, C1 (NEL among
+// them), U+2028 and U+2029. Invalid bytes count too, since a program may read them as Latin-1.
+bool is_plain_text(std::string_view text) {
+  std::size_t length = 0;
+  for (; !text.empty(); text.remove_prefix(length)) {
+    const auto code = core::decode_utf8_character(text, length);
+    if (!code || *code < 0x20 || (*code >= 0x7f && *code <= 0x9f) || *code == 0x2028 ||
+        *code == 0x2029) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool names_a_mail_field(std::string_view name) {
@@ -51,10 +61,38 @@ bool names_no_other_field(std::string_view part) {
   return equals == std::string_view::npos || names_a_mail_field(part.substr(0, equals));
 }
 
+// A mail program may write every field but the body into a header block, where a line break or
+// other control starts a header of the caller's choosing. Read as a program that decodes first
+// would split it, a pair is body from its start for as long as each of its parts naming a field
+// names body; all the rest must be plain, however often it is decoded.
+bool is_plain_outside_the_body(std::string_view pair) {
+  bool in_body = true;
+  bool first = true;
+  return every_part(percent_decode_fully(pair), "?;&", [&](std::string_view part) {
+    const auto equals = part.find('=');
+    if (equals != std::string_view::npos) {
+      in_body = in_body && core::equals_ignore_ascii_case(part.substr(0, equals), "body");
+    } else if (first) {
+      in_body = false;
+    }
+    first = false;
+    return in_body || is_plain_text(part);
+  });
+}
+
+// The recipients, and every pair of the query up to the address's end (for a program that reads
+// past the "#").
+bool header_fields_are_plain(std::string_view address) {
+  const auto question = address.find('?');
+  return is_plain_text(percent_decode_fully(address.substr(0, question))) &&
+         (question == std::string_view::npos ||
+          every_part(address.substr(question + 1), "&", is_plain_outside_the_body));
+}
+
 }  // namespace
 
 bool may_hand_to_system(std::string_view address) {
-  if (holds_control_character(address)) {
+  if (!is_plain_text(address)) {
     return false;
   }
   if (!core::starts_with_ignore_ascii_case(address, "mailto:")) {
@@ -64,6 +102,9 @@ bool may_hand_to_system(std::string_view address) {
   const auto question = before_fragment.find('?');
   if (question != std::string_view::npos &&
       !every_part(before_fragment.substr(question + 1), "&", is_mail_field_pair)) {
+    return false;
+  }
+  if (!header_fields_are_plain(address)) {
     return false;
   }
   const std::string decoded = percent_decode_fully(address);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "desktop/shell/app_scheme.h"
 #include "desktop/shell/command_channel.h"
@@ -13,23 +14,38 @@ namespace {
 
 constexpr char handler_name[] = "pennywhistle";
 
-struct GFreeDeleter {
-  void operator()(char* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<char, GFreeDeleter>;
-
 struct UnrefDeleter {
   void operator()(gpointer object) const { g_object_unref(object); }
 };
 using JsValue = std::unique_ptr<JSCValue, UnrefDeleter>;
 
+struct BytesDeleter {
+  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
+};
+using Bytes = std::unique_ptr<GBytes, BytesDeleter>;
+
 JsValue property(JSCValue* object, const char* name) {
   return JsValue(jsc_value_object_get_property(object, name));
 }
 
-GText string_property(JSCValue* object, const char* name) {
+// The member's text whole, or null when it is no string. The plain conversion to a C string ends
+// at a NUL and at a lone surrogate, which UTF-8 cannot hold: "diagnostics\u0000junk" would run
+// diagnostics. Here a NUL stays and a lone surrogate becomes U+FFFD. The message lives in a
+// context of the shell's own, which no page script reaches, so its toWellFormed is the built-in.
+Bytes string_property(JSCValue* object, const char* name) {
   const JsValue value = property(object, name);
-  return GText(jsc_value_is_string(value.get()) ? jsc_value_to_string(value.get()) : nullptr);
+  if (!jsc_value_is_string(value.get())) {
+    return nullptr;
+  }
+  const JsValue whole(jsc_value_object_invoke_method(value.get(), "toWellFormed", G_TYPE_NONE));
+  return Bytes(whole && jsc_value_is_string(whole.get()) ? jsc_value_to_string_as_bytes(whole.get())
+                                                         : nullptr);
+}
+
+std::string_view text_of(const Bytes& bytes) {
+  gsize size = 0;
+  const void* data = g_bytes_get_data(bytes.get(), &size);
+  return {static_cast<const char*>(data), size};
 }
 
 // The page posts {command, argsJson, key}, every member a string; anything else is refused before
@@ -38,16 +54,17 @@ CommandAnswer answer_message(const ChannelEnds& ends, JSCValue* message) {
   if (!jsc_value_is_object(message)) {
     return {false, "the call is not an object"};
   }
-  const GText command = string_property(message, "command");
-  const GText key = string_property(message, "key");
-  const GText arguments_json = string_property(message, "argsJson");
+  const Bytes command = string_property(message, "command");
+  const Bytes key = string_property(message, "key");
+  const Bytes arguments_json = string_property(message, "argsJson");
   if (!command || !key || !arguments_json) {
     return {false, "the call lacks its command, its key or its arguments as JSON text"};
   }
   const char* page = webkit_web_view_get_uri(ends.web_view);
-  return answer_channel_call(*ends.builder, *ends.context, open_with_system,
-                             {page ? page : "", key.get(), command.get(), arguments_json.get()},
-                             ends.answer_limit);
+  return answer_channel_call(
+      *ends.builder, *ends.context, open_with_system,
+      {page ? page : "", text_of(key), text_of(command), text_of(arguments_json)},
+      ends.answer_limit);
 }
 
 // The answer text is handed over, not copied: the page's string is made straight from it, and the

@@ -148,6 +148,21 @@ TEST_F(ClickRules, NeitherScriptOpensAnAddressTheSystemMayNotHave) {
   }
 }
 
+// A lone surrogate is no text: the shell's check never receives one (its JSON reader refuses it),
+// so the scripts leave such an address to the web view too.
+TEST_F(ClickRules, NeitherScriptOpensAnAddressHoldingALoneSurrogate) {
+  for (const std::string_view href :
+       {"'mailto:help@example.com?subject=x\\ud800'", "'https://example.com/\\udc00'"}) {
+    EXPECT_EQ(js_.evaluate("click({href: " + std::string(href) + ", target: '_blank'}, {}, false)"),
+              left_to_web_view)
+        << href;
+    EXPECT_EQ(js_.evaluate("click({href: " + std::string(href) +
+                           ", target: ''}, {ctrlKey: true}, false)"),
+              left_to_web_view)
+        << href;
+  }
+}
+
 TEST(ShellClickScript, AttachesOnlyOnceTheDocumentIsReady) {
   JsContext js;
   js.evaluate(page_stand_in);

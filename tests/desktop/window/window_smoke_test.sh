@@ -91,6 +91,16 @@ expect "diagnostics answered" "$(jq -c '[.ok, .type]' <<<"$diagnostics")" '[true
 expect "diagnostics version" "$(jq -r '.text | fromjson | .appVersion' <<<"$diagnostics")" "0.1.0"
 expect "unknown command" "$(invoke "'no_such_command'")" \
   '{"ok":false,"type":"string","text":"Command no_such_command not found"}'
+# A name is taken whole, not cut at a NUL or a lone surrogate; the refusal shows a lone surrogate as
+# U+FFFD.
+expect "a name holding a NUL" "$(invoke "'diagnostics\\u0000junk'")" \
+  '{"ok":false,"type":"string","text":"Command diagnostics\u0000junk not found"}'
+expect "a plug-in command holding a NUL" "$(invoke "'plugin:app|version\\u0000'")" \
+  '{"ok":false,"type":"string","text":"plugin:app|version\u0000 not allowed"}'
+expect "a name holding a lone surrogate" "$(invoke "'conv\\ud800ert'")" \
+  "$(jq -nc '{ok: false, type: "string", text: "Command conv\ufffdert not found"}')"
+expect "a name holding a surrogate pair" "$(invoke "'convert\\ud83d\\ude00'")" \
+  "$(jq -nc '{ok: false, type: "string", text: "Command convert\ud83d\ude00 not found"}')"
 expect "application version" "$(invoke "'plugin:app|version'")" \
   '{"ok":true,"type":"string","text":"0.1.0"}'
 expect "file-system read" "$(invoke "'plugin:fs|read_text_file', { path: '/etc/hostname' }")" \
