@@ -18,10 +18,11 @@ ALTERNATIVE = re.compile(r"(\^|>=)(\d+)\.(\d+)\.(\d+)")
 
 HOW_TO_UPGRADE = """\
 On Debian 12, either:
-  - NodeSource's package (brings npm along):
-      curl -fsSL https://deb.nodesource.com/setup_22.x | sudo bash - && sudo apt-get install -y nodejs
-  - or the official tarball from https://nodejs.org/en/download, unpacked with its bin/ folder put
-    first on the PATH.
+  - NodeSource's package (brings npm along): download its set-up script, read it, then run it
+      curl -fsSLo nodesource_setup.sh https://deb.nodesource.com/setup_22.x
+      sudo bash nodesource_setup.sh && sudo apt-get install -y nodejs
+  - or the official tarball from https://nodejs.org/en/download, checked against the release's
+    SHASUMS256.txt, unpacked with its bin/ folder put first on the PATH.
 Then run this again. A build with -DPENNYWHISTLE_DESKTOP=OFF needs no Node."""
 
 
