@@ -9,6 +9,7 @@
 #include "desktop/commands/bug_bundle.h"
 #include "desktop/commands/command_arguments.h"
 #include "desktop/commands/diagnostics.h"
+#include "desktop/json/answer_estimate.h"
 #include "desktop/json/request_reader.h"
 #include "desktop/json/result_writer.h"
 
@@ -72,15 +73,21 @@ CommandAnswer run_convert_payload(const CommandCall& call, const CommandEnvironm
   if (!result) {
     return failure(core::describe_error(result.error()));
   }
-  // Measured before anything is sent: a streamed answer cannot be taken back.
-  const std::size_t size = conversion_result_size(*result);
+  // Measured before anything is sent: a streamed answer cannot be taken back. Measuring costs
+  // nearly as much as writing, so it is left out where the texts' lengths alone show the answer
+  // fits.
+  std::size_t size = most_result_size(*result);
   if (size > call.answer_limit) {
-    return failure(answer_too_long(size, call.answer_limit));
+    size = conversion_result_size(*result);
+    if (size > call.answer_limit) {
+      return failure(answer_too_long(size, call.answer_limit));
+    }
   }
   if (call.success_pieces) {
     stream_conversion_result(*result, answer_piece_bytes, call.success_pieces);
     return success({});
   }
+  // At most the limit; room reserved beyond what the text takes is never touched.
   std::string answer;
   answer.reserve(size);
   write_conversion_result(answer, *result);

@@ -7,6 +7,7 @@
 
 #include "core/timestamp.h"
 #include "core/validation.h"
+#include "desktop/json/json_text.h"
 #include "desktop/json/result_writer.h"
 
 namespace pennywhistle::desktop {
@@ -133,6 +134,84 @@ std::size_t least_result_size(const core::RulesPreview& preview) {
                            times(entries, plus(overheads.audit_entry, 1))));
   const std::size_t first_elements = (records > 0 ? 1 : 0) + 1;
   return plus(plus(bytes, details), overheads.result) - first_elements;
+}
+
+namespace {
+
+// The longest number text: 17 digits, a sign, a point and an exponent ("-1.2345678901234567e-308").
+constexpr std::size_t longest_number = 25;
+// A count has at most 20 digits.
+constexpr std::size_t longest_count = 20;
+
+std::size_t text_size(std::string_view text) {
+  return json_string_body_size(text);
+}
+
+std::size_t optional_text_size(const std::optional<std::string>& text) {
+  return text ? text_size(*text) : 0;
+}
+
+// Each record written with every text empty, every optional text absent (null is longer than
+// ""), every number zero and every word at its default, so that the texts add their measured
+// bytes and the numbers and words at most what the slack allows.
+struct Frames {
+  std::size_t transaction;
+  std::size_t issue;
+  std::size_t audit_entry;
+  std::size_t result;
+};
+
+Frames measure_frames(core::OutputFormat format) {
+  Frames frames{};
+  std::string text;
+  write_transaction(text, core::Transaction{});
+  frames.transaction = text.size() + longest_number;
+  text.clear();
+  std::size_t longest_severity = 0;
+  for (const auto severity :
+       {core::Severity::error, core::Severity::warning, core::Severity::info}) {
+    longest_severity = std::max(longest_severity, core::severity_word(severity).size());
+  }
+  write_issue(text, core::Issue{});
+  frames.issue = text.size() + longest_severity;
+  text.clear();
+  write_audit_entry(text, core::AuditEntry{});
+  frames.audit_entry = text.size();
+  text.clear();
+  core::ConversionResult result;
+  result.outputFormat = format;
+  write_conversion_result(text, result);
+  frames.result = text.size() + 3 * longest_count;
+  return frames;
+}
+
+}  // namespace
+
+std::size_t most_result_size(const core::ConversionResult& result) {
+  const Frames frames = measure_frames(result.outputFormat);
+  std::size_t bytes =
+      plus(frames.result, plus(plus(text_size(result.output), text_size(result.reportCsv)),
+                               text_size(result.reportPdfBase64)));
+  // Each record also takes the comma before it.
+  for (const core::Transaction& transaction : result.transactions) {
+    const std::size_t texts = plus(
+        plus(plus(text_size(transaction.id), optional_text_size(transaction.fitid)),
+             plus(text_size(transaction.date), text_size(transaction.description))),
+        plus(plus(optional_text_size(transaction.account), optional_text_size(transaction.memo)),
+             optional_text_size(transaction.category)));
+    bytes = plus(bytes, plus(frames.transaction + 1, texts));
+  }
+  for (const core::Issue& issue : result.issues) {
+    const std::size_t texts = plus(plus(text_size(issue.code), text_size(issue.message)),
+                                   issue.transactionId ? text_size(*issue.transactionId) : 0);
+    bytes = plus(bytes, plus(frames.issue + 1, texts));
+  }
+  for (const core::AuditEntry& entry : result.auditEntries) {
+    const std::size_t texts =
+        plus(plus(text_size(entry.timestamp), text_size(entry.event)), text_size(entry.detail));
+    bytes = plus(bytes, plus(frames.audit_entry + 1, texts));
+  }
+  return bytes;
 }
 
 }  // namespace pennywhistle::desktop

@@ -124,6 +124,17 @@ void append_json_string_body(std::string& out, std::string_view text) {
   out.append(text, copied);
 }
 
+std::size_t json_string_body_size(std::string_view text) {
+  // Other bytes below 0x20 are written \u00XX.
+  constexpr std::size_t hex_escape_size = std::string_view("\\u00").size() + 2;
+  std::size_t size = text.size();
+  for (std::size_t i = find_json_escape(text); i < text.size(); i = find_json_escape(text, i + 1)) {
+    const auto escape = escape_for(static_cast<unsigned char>(text[i]));
+    size += (escape.empty() ? hex_escape_size : escape.size()) - 1;
+  }
+  return size;
+}
+
 void append_json_number(std::string& out, double value) {
   if (!std::isfinite(value)) {
     out.append("null");

@@ -13,6 +13,9 @@ void append_json_string(std::string& out, std::string_view text);
 // The same without the quotation marks, so a long text can be written in pieces.
 void append_json_string_body(std::string& out, std::string_view text);
 
+// The bytes append_json_string_body adds for `text`, found without writing them.
+[[nodiscard]] std::size_t json_string_body_size(std::string_view text);
+
 // The index of the first byte from `from` on that a JSON string cannot hold as it is (a quotation
 // mark, a reverse solidus or a control character below 0x20), or the text's size.
 [[nodiscard]] std::size_t find_json_escape(std::string_view text, std::size_t from = 0);

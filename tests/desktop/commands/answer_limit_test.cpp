@@ -153,7 +153,7 @@ std::vector<core::ConversionRequest> varied_requests() {
   return requests;
 }
 
-TEST(AnswerLimit, TheEstimateNeverExceedsTheAnswer) {
+TEST(AnswerLimit, TheBoundsHoldTheAnswerBetweenThem) {
   for (const auto& request : varied_requests()) {
     std::size_t least = 0;
     const auto result = core::convert(request, test_support::fixed_environment(),
@@ -169,7 +169,36 @@ TEST(AnswerLimit, TheEstimateNeverExceedsTheAnswer) {
                                     << core::output_format_word(request.outputFormat) << ", "
                                     << request.ruleSet.renameRules.size() << " renames";
     EXPECT_GT(least, 0u);
+    EXPECT_GE(most_result_size(*result), answer.size());
   }
+}
+
+// Every text escaped at six bytes a byte, the longest numbers and words: still within the bound.
+TEST(AnswerLimit, TheUpperBoundHoldsForTheLongestEscapes) {
+  const std::string controls(50, '\x01');
+  core::Transaction transaction{.fitid = controls,
+                                .date = controls,
+                                .amount = -1.2345678901234567e-300,
+                                .description = controls,
+                                .account = controls,
+                                .memo = controls,
+                                .category = controls,
+                                .sourceFormat = InputFormat::qbo};
+  core::ConversionResult result{.transactions = {transaction, transaction},
+                                .issues = {{.code = "",
+                                            .severity = core::Severity::warning,
+                                            .message = core::Sentence(controls),
+                                            .transactionId = core::TransactionId{},
+                                            .fixApplied = false}},
+                                .output = controls,
+                                .outputFormat = OutputFormat::qbo,
+                                .validationSummary = {UINT64_MAX, UINT64_MAX, UINT64_MAX},
+                                .reportCsv = controls,
+                                .reportPdfBase64 = controls,
+                                .auditEntries = {{.event = "", .detail = controls}}};
+  std::string answer;
+  write_conversion_result(answer, result);
+  EXPECT_GE(most_result_size(result), answer.size());
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST(JsonStringText, EscapesOnlyTheFixedTable) {
   };
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(string_text(value), text);
+    EXPECT_EQ(json_string_body_size(value), text.size() - 2);
   }
 }
 
@@ -95,7 +96,8 @@ TEST(JsonStringText, FindsTheFirstEscapeAtAnyPlaceOfALongText) {
 }
 
 // Long texts are escaped many bytes a step and in slices: each byte comes out as it does alone,
-// wherever it stands, and a text of every ASCII byte many times over reads back unchanged.
+// wherever it stands (and is counted so without being written), and a text of every ASCII byte
+// many times over reads back unchanged.
 TEST(JsonStringText, EscapesEachByteOfALongTextAsItWouldAlone) {
   for (int value = 0; value < 256; ++value) {
     const std::string alone = string_text(std::string(1, static_cast<char>(value)));
@@ -106,6 +108,7 @@ TEST(JsonStringText, EscapesEachByteOfALongTextAsItWouldAlone) {
       EXPECT_EQ(string_text(text),
                 "\"" + std::string(at, 'a') + inner + std::string(39 - at, 'a') + "\"")
           << value << " at " << at;
+      EXPECT_EQ(json_string_body_size(text), 39 + inner.size()) << value << " at " << at;
     }
   }
   std::string every_byte;
