@@ -18,9 +18,8 @@ namespace pennywhistle::desktop {
 //   the first with an "=" whose name is anything else, for a program that decodes before it splits
 //   or reads past the "#";
 // - and, fully percent-decoded, the recipients (all before the first "?") and each pair of the
-// query
-//   (through the end of the address) are such plain text, except a pair's body: from its start for
-//   as long as each part of it, split on "?", ";" and "&", that names a field names body.
+//   query (through the end of the address) are such plain text, except a pair's body: from its
+//   start for as long as each part of it, split on "?", ";" and "&", that names a field names body.
 [[nodiscard]] bool may_hand_to_system(std::string_view address);
 
 }  // namespace pennywhistle::desktop
