@@ -76,7 +76,7 @@ CommandAnswer run_convert_payload(const CommandCall& call, const CommandEnvironm
   // Measured before anything is sent: a streamed answer cannot be taken back. Measuring costs
   // nearly as much as writing, so it is left out where the texts' lengths alone show the answer
   // fits.
-  std::size_t size = most_result_size(*result);
+  std::size_t size = result_size_bounds(*result).most;
   if (size > call.answer_limit) {
     size = conversion_result_size(*result);
     if (size > call.answer_limit) {
@@ -94,27 +94,6 @@ CommandAnswer run_convert_payload(const CommandCall& call, const CommandEnvironm
   return success(std::move(answer));
 }
 
-// The bytes that a batch's results and failures so far take in its answer, at the least; each
-// result is measured once.
-class BatchTally {
- public:
-  std::size_t taken(const core::BatchResult& so_far) {
-    for (; measured_results_ < so_far.results.size(); ++measured_results_) {
-      bytes_ += conversion_result_size(so_far.results[measured_results_]) + 1;
-    }
-    for (; measured_failures_ < so_far.failures.size(); ++measured_failures_) {
-      bytes_ += so_far.failures[measured_failures_].size() + 3;
-    }
-    return bytes_;
-  }
-
- private:
-  // The first result and the first failure have no comma before them.
-  std::size_t bytes_ = std::string_view(R"({"results":[],"failures":[]})").size() - 2;
-  std::size_t measured_results_ = 0;
-  std::size_t measured_failures_ = 0;
-};
-
 CommandAnswer run_batch_process(const CommandCall& call, const CommandEnvironment& environment) {
   const auto requests = read_requests(call);
   if (!requests) {
@@ -122,18 +101,22 @@ CommandAnswer run_batch_process(const CommandCall& call, const CommandEnvironmen
   }
   // The batch's answer holds all its results, so they share one budget.
   AnswerBudget budget(call.answer_limit);
-  BatchTally tally;
+  BatchSizeTally tally;
   const auto batch =
       core::run_batch(*requests, environment.core,
                       [&](const core::BatchResult& so_far, const core::RulesPreview& preview) {
-                        return budget.admit(tally.taken(so_far), preview);
+                        return budget.admit(tally.add(so_far).least, preview);
                       });
   if (budget.refusal()) {
     return failure(*budget.refusal());
   }
-  const std::size_t size = batch_result_size(batch);
+  // As for one conversion: measured only when the bound does not show that it fits.
+  std::size_t size = tally.add(batch).most;
   if (size > call.answer_limit) {
-    return failure(answer_too_long(size, call.answer_limit));
+    size = batch_result_size(batch);
+    if (size > call.answer_limit) {
+      return failure(answer_too_long(size, call.answer_limit));
+    }
   }
   std::string answer;
   answer.reserve(size);

@@ -151,9 +151,7 @@ std::size_t optional_text_size(const std::optional<std::string>& text) {
   return text ? text_size(*text) : 0;
 }
 
-// Each record written with every text empty, every optional text absent (null is longer than
-// ""), every number zero and every word at its default, so that the texts add their measured
-// bytes and the numbers and words at most what the slack allows.
+// Each record written with every text empty, so that its texts add their measured bytes.
 struct Frames {
   std::size_t transaction;
   std::size_t issue;
@@ -161,19 +159,37 @@ struct Frames {
   std::size_t result;
 };
 
-Frames measure_frames(core::OutputFormat format) {
-  Frames frames{};
-  std::string text;
-  write_transaction(text, core::Transaction{});
-  frames.transaction = text.size() + longest_number;
-  text.clear();
-  std::size_t longest_severity = 0;
+std::size_t severity_word_size(bool longest) {
+  std::size_t size = longest ? 0 : most;
   for (const auto severity :
        {core::Severity::error, core::Severity::warning, core::Severity::info}) {
-    longest_severity = std::max(longest_severity, core::severity_word(severity).size());
+    const std::size_t word = core::severity_word(severity).size();
+    size = longest ? std::max(size, word) : std::min(size, word);
   }
-  write_issue(text, core::Issue{});
-  frames.issue = text.size() + longest_severity;
+  return size;
+}
+
+// At their shortest: optional texts present and empty ("" is shorter than null), numbers zero
+// (no number is written shorter than "0.0" or "0"), the shortest words. At their longest: optional
+// texts absent, room for the longest numbers and words.
+Frames measure_frames(core::OutputFormat format, bool longest) {
+  Frames frames{};
+  std::string text;
+  core::Transaction transaction;
+  if (!longest) {
+    transaction.fitid = transaction.account = transaction.memo = transaction.category = "";
+  }
+  write_transaction(text, transaction);
+  frames.transaction = text.size() + (longest ? longest_number : 0);
+  text.clear();
+  core::Issue issue;
+  if (!longest) {
+    issue.transactionId = core::TransactionId{};
+    issue.fixApplied = true;
+  }
+  write_issue(text, issue);
+  frames.issue =
+      text.size() - core::severity_word(issue.severity).size() + severity_word_size(longest);
   text.clear();
   write_audit_entry(text, core::AuditEntry{});
   frames.audit_entry = text.size();
@@ -181,37 +197,63 @@ Frames measure_frames(core::OutputFormat format) {
   core::ConversionResult result;
   result.outputFormat = format;
   write_conversion_result(text, result);
-  frames.result = text.size() + 3 * longest_count;
+  frames.result = text.size() + (longest ? 3 * longest_count : 0);
   return frames;
 }
 
 }  // namespace
 
-std::size_t most_result_size(const core::ConversionResult& result) {
-  const Frames frames = measure_frames(result.outputFormat);
-  std::size_t bytes =
-      plus(frames.result, plus(plus(text_size(result.output), text_size(result.reportCsv)),
-                               text_size(result.reportPdfBase64)));
-  // Each record also takes the comma before it.
+SizeBounds result_size_bounds(const core::ConversionResult& result) {
+  // Every text is measured: one pass over it costs little beside writing it.
+  std::size_t texts = plus(plus(text_size(result.output), text_size(result.reportCsv)),
+                           text_size(result.reportPdfBase64));
   for (const core::Transaction& transaction : result.transactions) {
-    const std::size_t texts = plus(
-        plus(plus(text_size(transaction.id), optional_text_size(transaction.fitid)),
-             plus(text_size(transaction.date), text_size(transaction.description))),
-        plus(plus(optional_text_size(transaction.account), optional_text_size(transaction.memo)),
-             optional_text_size(transaction.category)));
-    bytes = plus(bytes, plus(frames.transaction + 1, texts));
+    texts = plus(texts,
+                 plus(plus(plus(text_size(transaction.id), optional_text_size(transaction.fitid)),
+                           plus(text_size(transaction.date), text_size(transaction.description))),
+                      plus(plus(optional_text_size(transaction.account),
+                                optional_text_size(transaction.memo)),
+                           optional_text_size(transaction.category))));
   }
   for (const core::Issue& issue : result.issues) {
-    const std::size_t texts = plus(plus(text_size(issue.code), text_size(issue.message)),
-                                   issue.transactionId ? text_size(*issue.transactionId) : 0);
-    bytes = plus(bytes, plus(frames.issue + 1, texts));
+    texts = plus(texts, plus(plus(text_size(issue.code), text_size(issue.message)),
+                             issue.transactionId ? text_size(*issue.transactionId) : 0));
   }
   for (const core::AuditEntry& entry : result.auditEntries) {
-    const std::size_t texts =
-        plus(plus(text_size(entry.timestamp), text_size(entry.event)), text_size(entry.detail));
-    bytes = plus(bytes, plus(frames.audit_entry + 1, texts));
+    texts = plus(texts, plus(plus(text_size(entry.timestamp), text_size(entry.event)),
+                             text_size(entry.detail)));
   }
-  return bytes;
+  // Each record but the first of its list also takes the comma before it.
+  const auto framed = [&](const Frames& frames) {
+    const auto list = [](std::size_t count, std::size_t frame) {
+      return count == 0 ? 0 : times(count, plus(frame, 1)) - 1;
+    };
+    return plus(plus(frames.result, texts),
+                plus(plus(list(result.transactions.size(), frames.transaction),
+                          list(result.issues.size(), frames.issue)),
+                     list(result.auditEntries.size(), frames.audit_entry)));
+  };
+  return {framed(measure_frames(result.outputFormat, false)),
+          framed(measure_frames(result.outputFormat, true))};
+}
+
+SizeBounds BatchSizeTally::add(const core::BatchResult& so_far) {
+  for (; counted_results_ < so_far.results.size(); ++counted_results_) {
+    const SizeBounds result = result_size_bounds(so_far.results[counted_results_]);
+    elements_.least = plus(elements_.least, plus(result.least, 1));
+    elements_.most = plus(elements_.most, plus(result.most, 1));
+  }
+  for (; counted_failures_ < so_far.failures.size(); ++counted_failures_) {
+    const std::size_t failure = plus(text_size(so_far.failures[counted_failures_]), 3);
+    elements_.least = plus(elements_.least, failure);
+    elements_.most = plus(elements_.most, failure);
+  }
+  // Each element was counted with a comma, which the first of each list has not.
+  constexpr std::size_t frame = std::string_view(R"({"results":[],"failures":[]})").size();
+  const std::size_t first_elements =
+      (counted_results_ > 0 ? 1 : 0) + (counted_failures_ > 0 ? 1 : 0);
+  return {plus(frame, elements_.least) - first_elements,
+          plus(frame, elements_.most) - first_elements};
 }
 
 }  // namespace pennywhistle::desktop

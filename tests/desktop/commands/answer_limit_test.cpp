@@ -118,6 +118,19 @@ TEST(AnswerLimit, ABatchSharesOneLimitAcrossItsRequests) {
   const CommandAnswer both = batch_within({request, request}, page_answer_limit);
   ASSERT_TRUE(both.ok);
   EXPECT_TRUE(batch_within({request, request}, both.text.size()).ok);
+
+  // A failure's text is counted as written, escapes included.
+  const core::ConversionRequest refused{.raw =
+                                            "date,description,amount\n"
+                                            R"(2024-01-01,Tea,"1\""")"};
+  for (const auto& requests : {std::vector{refused}, std::vector{request, refused}}) {
+    const CommandAnswer whole = batch_within(requests, page_answer_limit);
+    ASSERT_TRUE(whole.ok);
+    ASSERT_NE(whole.text.find(R"(\\\")"), std::string::npos) << whole.text;
+    EXPECT_EQ(batch_within(requests, whole.text.size()).text, whole.text);
+    EXPECT_EQ(batch_within(requests, whole.text.size() - 1).text,
+              answer_too_long(whole.text.size(), whole.text.size() - 1));
+  }
 }
 
 // Requests of every reader and writer, with rules that rename, categorise and split, long and
@@ -169,36 +182,50 @@ TEST(AnswerLimit, TheBoundsHoldTheAnswerBetweenThem) {
                                     << core::output_format_word(request.outputFormat) << ", "
                                     << request.ruleSet.renameRules.size() << " renames";
     EXPECT_GT(least, 0u);
-    EXPECT_GE(most_result_size(*result), answer.size());
+    const SizeBounds bounds = result_size_bounds(*result);
+    EXPECT_LE(bounds.least, answer.size());
+    EXPECT_GE(bounds.most, answer.size());
   }
 }
 
-// Every text escaped at six bytes a byte, the longest numbers and words: still within the bound.
-TEST(AnswerLimit, TheUpperBoundHoldsForTheLongestEscapes) {
+// Texts escaped at six bytes a byte, with the longest numbers and words and with the shortest:
+// the answer stays between the bounds.
+TEST(AnswerLimit, TheBoundsHoldForTheLongestAndShortestNumbersAndWords) {
   const std::string controls(50, '\x01');
-  core::Transaction transaction{.fitid = controls,
-                                .date = controls,
-                                .amount = -1.2345678901234567e-300,
-                                .description = controls,
-                                .account = controls,
-                                .memo = controls,
-                                .category = controls,
-                                .sourceFormat = InputFormat::qbo};
-  core::ConversionResult result{.transactions = {transaction, transaction},
-                                .issues = {{.code = "",
-                                            .severity = core::Severity::warning,
-                                            .message = core::Sentence(controls),
-                                            .transactionId = core::TransactionId{},
-                                            .fixApplied = false}},
-                                .output = controls,
-                                .outputFormat = OutputFormat::qbo,
-                                .validationSummary = {UINT64_MAX, UINT64_MAX, UINT64_MAX},
-                                .reportCsv = controls,
-                                .reportPdfBase64 = controls,
-                                .auditEntries = {{.event = "", .detail = controls}}};
-  std::string answer;
-  write_conversion_result(answer, result);
-  EXPECT_GE(most_result_size(result), answer.size());
+  const auto result_with = [&](double amount, core::Severity severity, bool fix_applied,
+                               std::uint64_t count, std::string_view event) {
+    const core::Transaction transaction{.fitid = controls,
+                                        .date = controls,
+                                        .amount = amount,
+                                        .description = controls,
+                                        .account = controls,
+                                        .memo = controls,
+                                        .category = controls,
+                                        .sourceFormat = InputFormat::qbo};
+    return core::ConversionResult{.transactions = {transaction, transaction},
+                                  .issues = {{.code = "",
+                                              .severity = severity,
+                                              .message = core::Sentence(controls),
+                                              .transactionId = core::TransactionId{},
+                                              .fixApplied = fix_applied}},
+                                  .output = controls,
+                                  .outputFormat = OutputFormat::qbo,
+                                  .validationSummary = {count, count, count},
+                                  .reportCsv = controls,
+                                  .reportPdfBase64 = controls,
+                                  .auditEntries = {{.event = event, .detail = controls}}};
+  };
+  const core::ConversionResult results[] = {
+      result_with(-1.2345678901234567e-300, core::Severity::warning, false, UINT64_MAX, ""),
+      result_with(1.0, core::Severity::info, true, 0, ""),
+  };
+  for (const auto& result : results) {
+    std::string answer;
+    write_conversion_result(answer, result);
+    const SizeBounds bounds = result_size_bounds(result);
+    EXPECT_LE(bounds.least, answer.size());
+    EXPECT_GE(bounds.most, answer.size());
+  }
 }
 
 }  // namespace
