@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/pipeline.h"
+#include "desktop/json/answer_estimate.h"
 #include "desktop/json/request_reader.h"
 #include "desktop/json/result_writer.h"
 #include "tests/support/page_request.h"
@@ -53,7 +54,7 @@ void WriteAnswer(benchmark::State& state, InputFormat format) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string answer;
-    answer.reserve(desktop::conversion_result_size(*result));
+    answer.reserve(desktop::result_size_bounds(*result).most);
     desktop::write_conversion_result(answer, *result);
     bytes += answer.size();
     benchmark::DoNotOptimize(answer);

@@ -30,114 +30,6 @@ std::size_t size_of(const std::optional<std::string>& text) {
   return text ? text->size() : 0;
 }
 
-// The members' names, braces and separators are measured on the writers themselves, with every
-// text empty: each text then only adds its own bytes (escapes only lengthen it), an absent one
-// is at least the two quotation marks of an empty one, and no amount is shorter than "0.0".
-struct Overheads {
-  std::size_t transaction;
-  std::size_t audit_entry;
-  std::size_t result;
-};
-
-Overheads measure_overheads(core::OutputFormat format) {
-  Overheads overheads{};
-  std::string text;
-  core::Transaction empty;
-  empty.fitid = empty.account = empty.memo = empty.category = "";
-  write_transaction(text, empty);
-  overheads.transaction = text.size();
-  text.clear();
-  // The shortest time stamp has no fraction digits.
-  core::AuditEntry entry;
-  entry.timestamp = core::TimestampText(core::format_rfc3339({}));
-  write_audit_entry(text, entry);
-  overheads.audit_entry = text.size();
-  text.clear();
-  core::ConversionResult result;
-  result.outputFormat = format;
-  write_conversion_result(text, result);
-  overheads.result = text.size();
-  return overheads;
-}
-
-// What a split's parts carry besides the transaction's own texts.
-struct PartTexts {
-  std::size_t memos = 0;
-  std::size_t own_categories = 0;
-  std::size_t inheriting = 0;  // parts without a category of their own
-};
-
-PartTexts part_texts(const core::SplitTemplate& split) {
-  PartTexts texts;
-  for (const core::SplitPart& part : split.splits) {
-    texts.memos = plus(texts.memos, part.memo.size());
-    if (part.category) {
-      texts.own_categories = plus(texts.own_categories, part.category->size());
-    } else {
-      ++texts.inheriting;
-    }
-  }
-  return texts;
-}
-
-}  // namespace
-
-std::size_t least_result_size(const core::RulesPreview& preview) {
-  const Overheads overheads = measure_overheads(preview.outputFormat);
-  // A new part's id is a whole UUID.
-  const std::size_t new_id = core::TransactionId{}.bytes.size();
-  std::unordered_map<const core::SplitTemplate*, PartTexts> templates;
-
-  std::size_t records = 0;
-  std::size_t entries = 3;  // parse_start, parse_complete, validation_complete
-  std::size_t details = 0;
-  std::size_t bytes = 0;
-  for (std::size_t i = 0; i < preview.transactions.size(); ++i) {
-    const core::Transaction& transaction = preview.transactions[i];
-    const core::RuleMatch& match = preview.matches[i];
-    const std::string& description = match.rename ? match.rename->to : transaction.description;
-    const std::size_t category =
-        match.category ? match.category->category.size() : size_of(transaction.category);
-    // Validation may shorten the description, and rewrites the date, but a FITID only grows.
-    const std::size_t shared = plus(
-        plus(std::min(description.size(), core::description_limit), size_of(transaction.fitid)),
-        size_of(transaction.account));
-    if (match.rename) {
-      ++entries;
-      details = plus(details, plus(transaction.description.size(), description.size()));
-    }
-    if (match.category) {
-      ++entries;
-      details = plus(details, plus(description.size(), category));
-    }
-    if (match.split) {
-      auto found = templates.find(match.split);
-      if (found == templates.end()) {
-        found = templates.emplace(match.split, part_texts(*match.split)).first;
-      }
-      const PartTexts& parts = found->second;
-      const std::size_t count = match.split->splits.size();
-      records = plus(records, count);
-      ++entries;
-      details = plus(details, description.size());
-      bytes = plus(bytes, times(count, plus(new_id, shared)));
-      bytes = plus(
-          bytes, plus(plus(parts.memos, parts.own_categories), times(parts.inheriting, category)));
-    } else {
-      ++records;
-      bytes = plus(bytes, plus(plus(transaction.id.size(), shared),
-                               plus(size_of(transaction.memo), category)));
-    }
-  }
-  // Elements after the first of an array are each preceded by a comma.
-  bytes = plus(bytes, plus(times(records, plus(overheads.transaction, 1)),
-                           times(entries, plus(overheads.audit_entry, 1))));
-  const std::size_t first_elements = (records > 0 ? 1 : 0) + 1;
-  return plus(plus(bytes, details), overheads.result) - first_elements;
-}
-
-namespace {
-
 // The longest number text: 17 digits, a sign, a point and an exponent ("-1.2345678901234567e-308").
 constexpr std::size_t longest_number = 25;
 // A count has at most 20 digits.
@@ -201,7 +93,86 @@ Frames measure_frames(core::OutputFormat format, bool longest) {
   return frames;
 }
 
+// A list of `count` records of `frame` bytes each, with a comma before each but the first.
+std::size_t list_size(std::size_t count, std::size_t frame) {
+  return count == 0 ? 0 : times(count, plus(frame, 1)) - 1;
+}
+
+// What a split's parts carry besides the transaction's own texts.
+struct PartTexts {
+  std::size_t memos = 0;
+  std::size_t own_categories = 0;
+  std::size_t inheriting = 0;  // parts without a category of their own
+};
+
+PartTexts part_texts(const core::SplitTemplate& split) {
+  PartTexts texts;
+  for (const core::SplitPart& part : split.splits) {
+    texts.memos = plus(texts.memos, part.memo.size());
+    if (part.category) {
+      texts.own_categories = plus(texts.own_categories, part.category->size());
+    } else {
+      ++texts.inheriting;
+    }
+  }
+  return texts;
+}
+
 }  // namespace
+
+std::size_t least_result_size(const core::RulesPreview& preview) {
+  const Frames frames = measure_frames(preview.outputFormat, false);
+  // The shortest time stamp has no fraction digits.
+  const std::size_t timestamp = core::format_rfc3339({}).size();
+  // A new part's id is a whole UUID.
+  const std::size_t new_id = core::TransactionId{}.bytes.size();
+  std::unordered_map<const core::SplitTemplate*, PartTexts> templates;
+
+  std::size_t records = 0;
+  std::size_t entries = 3;  // parse_start, parse_complete, validation_complete
+  std::size_t details = 0;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < preview.transactions.size(); ++i) {
+    const core::Transaction& transaction = preview.transactions[i];
+    const core::RuleMatch& match = preview.matches[i];
+    const std::string& description = match.rename ? match.rename->to : transaction.description;
+    const std::size_t category =
+        match.category ? match.category->category.size() : size_of(transaction.category);
+    // Validation may shorten the description, and rewrites the date, but a FITID only grows.
+    const std::size_t shared = plus(
+        plus(std::min(description.size(), core::description_limit), size_of(transaction.fitid)),
+        size_of(transaction.account));
+    if (match.rename) {
+      ++entries;
+      details = plus(details, plus(transaction.description.size(), description.size()));
+    }
+    if (match.category) {
+      ++entries;
+      details = plus(details, plus(description.size(), category));
+    }
+    if (match.split) {
+      auto found = templates.find(match.split);
+      if (found == templates.end()) {
+        found = templates.emplace(match.split, part_texts(*match.split)).first;
+      }
+      const PartTexts& parts = found->second;
+      const std::size_t count = match.split->splits.size();
+      records = plus(records, count);
+      ++entries;
+      details = plus(details, description.size());
+      bytes = plus(bytes, times(count, plus(new_id, shared)));
+      bytes = plus(
+          bytes, plus(plus(parts.memos, parts.own_categories), times(parts.inheriting, category)));
+    } else {
+      ++records;
+      bytes = plus(bytes, plus(plus(transaction.id.size(), shared),
+                               plus(size_of(transaction.memo), category)));
+    }
+  }
+  return plus(plus(plus(frames.result, bytes), details),
+              plus(list_size(records, frames.transaction),
+                   list_size(entries, plus(frames.audit_entry, timestamp))));
+}
 
 SizeBounds result_size_bounds(const core::ConversionResult& result) {
   // Every text is measured: one pass over it costs little beside writing it.
@@ -223,15 +194,11 @@ SizeBounds result_size_bounds(const core::ConversionResult& result) {
     texts = plus(texts, plus(plus(text_size(entry.timestamp), text_size(entry.event)),
                              text_size(entry.detail)));
   }
-  // Each record but the first of its list also takes the comma before it.
   const auto framed = [&](const Frames& frames) {
-    const auto list = [](std::size_t count, std::size_t frame) {
-      return count == 0 ? 0 : times(count, plus(frame, 1)) - 1;
-    };
     return plus(plus(frames.result, texts),
-                plus(plus(list(result.transactions.size(), frames.transaction),
-                          list(result.issues.size(), frames.issue)),
-                     list(result.auditEntries.size(), frames.audit_entry)));
+                plus(plus(list_size(result.transactions.size(), frames.transaction),
+                          list_size(result.issues.size(), frames.issue)),
+                     list_size(result.auditEntries.size(), frames.audit_entry)));
   };
   return {framed(measure_frames(result.outputFormat, false)),
           framed(measure_frames(result.outputFormat, true))};

@@ -186,8 +186,28 @@ void write_batch_to(Output out, const core::BatchResult& batch) {
   object.close();
 }
 
+// Writes a document with `write` into a buffer handed to `consume` in pieces of about `piece`
+// bytes, so that no text of the whole document is ever built.
+template <typename Document>
+void stream_document(const Document& document, void (*write)(Output, const Document&),
+                     std::size_t piece, const AnswerPieces& consume) {
+  std::string buffer;
+  // A piece of a long string grows by at most six times when escaped.
+  buffer.reserve(7 * piece + 4096);
+  write(Output{buffer, &consume, std::max<std::size_t>(piece, 1)}, document);
+  if (!buffer.empty()) {
+    consume(buffer);
+  }
+}
+
 // Sizes are counted by writing the document a piece at a time and keeping only the count.
-constexpr std::size_t counting_piece = std::size_t{64} << 10;
+template <typename Document>
+std::size_t counted_size(const Document& document, void (*write)(Output, const Document&)) {
+  std::size_t size = 0;
+  stream_document(document, write, std::size_t{64} << 10,
+                  [&size](std::string_view piece) { size += piece.size(); });
+  return size;
+}
 
 }  // namespace
 
@@ -197,13 +217,7 @@ void write_conversion_result(std::string& out, const core::ConversionResult& res
 
 void stream_conversion_result(const core::ConversionResult& result, std::size_t piece,
                               const AnswerPieces& consume) {
-  std::string buffer;
-  // A piece of a long string grows by at most six times when escaped.
-  buffer.reserve(7 * piece + 4096);
-  write_result_to(Output{buffer, &consume, std::max<std::size_t>(piece, 1)}, result);
-  if (!buffer.empty()) {
-    consume(buffer);
-  }
+  stream_document(result, write_result_to, piece, consume);
 }
 
 void write_batch_result(std::string& out, const core::BatchResult& batch) {
@@ -211,19 +225,11 @@ void write_batch_result(std::string& out, const core::BatchResult& batch) {
 }
 
 std::size_t conversion_result_size(const core::ConversionResult& result) {
-  std::size_t size = 0;
-  stream_conversion_result(result, counting_piece,
-                           [&size](std::string_view piece) { size += piece.size(); });
-  return size;
+  return counted_size(result, write_result_to);
 }
 
 std::size_t batch_result_size(const core::BatchResult& batch) {
-  std::size_t size = 0;
-  const AnswerPieces count = [&size](std::string_view piece) { size += piece.size(); };
-  std::string buffer;
-  buffer.reserve(7 * counting_piece + 4096);
-  write_batch_to(Output{buffer, &count, counting_piece}, batch);
-  return size + buffer.size();
+  return counted_size(batch, write_batch_to);
 }
 
 }  // namespace pennywhistle::desktop
